@@ -1,0 +1,26 @@
+# Project-wide defaults for the targets of our own code.
+
+# Warnings as errors on our own code (not on GoogleTest or system headers).
+function(grindo_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# Adds every listed subdirectory that exists, so a layer can be added by
+# creating its folder and its CMakeLists.txt.
+macro(grindo_add_present_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endmacro()
+
+# A GoogleTest executable of our own, registered with CTest.
+# Usage: grindo_add_test(NAME sources... LIBS libs...)
+function(grindo_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  grindo_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// Makes the state ready for a new game; run on every title frame.
+void PrepareNewGame();
+
+// The three reset pieces of a new game, a lost life and a level clear.
+void ResetPlayer();
+void ResetGhosts();
+void RefillMaze();
+
+// Returns 0 to 32767 and advances randomState.
+std::int32_t NextRandom();
+
+// One step of the game rules.
+void TickGame();

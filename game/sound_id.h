@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// The five sound effects by number; the number is also the effect's buffer
+// index and its load order.
+enum SoundId : std::int32_t {
+  GunShot = 0,
+  Drip = 1,
+  Tuta = 2,
+  Thunder = 3,
+  Tutb = 4,
+};
+
+inline constexpr int kSoundCount = 5;

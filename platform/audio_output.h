@@ -1,0 +1,27 @@
+#pragma once
+
+// The one sound output device, shared by the sound effects and the music.
+// The device is opened by the sound effects' set-up (CreateSoundDevice in
+// platform/sound.h); the music renders into it through a music source.
+namespace platform {
+
+// Sample rate of the open output device in frames per second; 0 while no
+// device is open.
+int OutputSampleRate();
+
+// A music source fills `frames` frames of interleaved stereo float samples
+// (range -1..1) at OutputSampleRate(). The mixer calls it from its mixing
+// context (the audio thread on the real backend, the test's pull headless).
+using MusicRenderFn = void (*)(float* interleavedStereo, int frames, void* user);
+
+// Attaches the music source that the mixer adds to the effects, replacing any
+// earlier one. Works whether or not the device is open yet.
+void AttachMusicSource(MusicRenderFn render, void* user);
+void DetachMusicSource();
+
+// Held around every change of state that the mixing context reads (the
+// music engine's play, stop and tempo requests). Not re-entrant.
+void LockOutput();
+void UnlockOutput();
+
+}  // namespace platform

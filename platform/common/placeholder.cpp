@@ -1,0 +1,2 @@
+// Keeps platform_common non-empty while its services are being written.
+namespace platform::common_placeholder {}
