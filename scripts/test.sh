@@ -7,3 +7,6 @@ jobs=$(nproc)
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# Parsers of outside files under libFuzzer with AddressSanitizer, bounded.
+bash scripts/run-fuzzers.sh "${FUZZ_SECONDS:-20}"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time on
+# its committed corpus. New inputs go to a scratch folder, never into the tree.
+# Usage: scripts/run-fuzzers.sh [SECONDS per fuzzer, default 20]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-${FUZZ_SECONDS:-20}}
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DGRINDO_FUZZ=ON -DGRINDO_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo > build-fuzz.configure.log 2>&1 || {
+  cat build-fuzz.configure.log
+  exit 1
+}
+cmake --build build-fuzz -j "$(nproc)" --target fuzzers
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+status=0
+for fuzzer in build-fuzz/bin/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name=${fuzzer##*/fuzz_}
+  mkdir -p "$scratch/$name"
+  echo "fuzzing $name for ${seconds}s"
+  if ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$scratch/" "$scratch/$name" "tests/fuzz/corpus/$name" \
+      > "$scratch/$name.log" 2>&1; then
+    tail -n 60 "$scratch/$name.log"
+    echo "fuzzer $name found a fault"
+    status=1
+  else
+    tail -n 1 "$scratch/$name.log"
+  fi
+done
+exit $status
