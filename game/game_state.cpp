@@ -1,0 +1,83 @@
+#include "game/game_state.h"
+
+#include <string_view>
+
+#include "game/level_table.h"
+#include "game/start_positions.h"
+
+namespace {
+
+// The maze as it is at start-up: '#' Wall, '.' Dot, 'o' Cookie.
+constexpr std::string_view kMazeFigure[kMazeRows] = {
+    "####################",  //
+    "#o................o#",  //
+    "#.###.#.#.##.#####.#",  //
+    "#.....#.#....#.....#",  //
+    "#.#.###.####.#.###.#",  //
+    "#.#.#........#...#.#",  //
+    "#.#.#.#.#.##.###.#.#",  //
+    "#.#.#.#.#..........#",  //
+    "#.....#....#.###.#.#",  //
+    "#.#.#.#.##.#.#...#.#",  //
+    "#.#.#.#......#.###.#",  //
+    "#.#...#.##.#.#...#.#",  //
+    "#.#.###.#..#.###.#.#",  //
+    "#o........##......o#",  //
+    "####################",  //
+};
+
+constexpr CellKind CellOfFigure(char mark) {
+  switch (mark) {
+    case '#':
+      return Wall;
+    case 'o':
+      return Cookie;
+    default:
+      return Dot;
+  }
+}
+
+constexpr Maze StartMaze() {
+  Maze start{};
+  for (int row = 0; row < kMazeRows; ++row) {
+    for (int column = 0; column < kMazeColumns; ++column) {
+      start[row][column] = CellOfFigure(kMazeFigure[row][column]);
+    }
+  }
+  return start;
+}
+
+constexpr GameState StartState() {
+  const LevelSettings& first = kLevelTable[0];
+  GameState start{};
+  start.playerColumn = kPlayerStartColumn;
+  start.playerRow = kPlayerStartRow;
+  start.playerSpeed = first.playerSpeed;
+  start.playerPose = 1;
+  for (int g = 0; g < kGhostCount; ++g) {
+    start.ghostX[g] = kGhostStarts[g].x;
+    start.ghostY[g] = kGhostStarts[g].y;
+    start.ghostDx[g] = kGhostStarts[g].dx;
+    start.ghostDy[g] = kGhostStarts[g].dy;
+  }
+  start.ghostSpeed = first.ghostSpeed;
+  start.respawnOdds = first.respawnOdds;
+  start.powerDuration = first.powerDuration;
+  start.dotsLeft = 145;
+  start.lives = 3;
+  return start;
+}
+
+}  // namespace
+
+GameState gameState = StartState();
+Maze maze = StartMaze();
+DirectionKeys directionKeys = {};
+std::uint32_t randomState = 1;
+
+void ResetGameRecords() {
+  gameState = StartState();
+  maze = StartMaze();
+  directionKeys = {};
+  randomState = 1;
+}

@@ -1,0 +1,29 @@
+#include "game/game_rules.h"
+#include "game/game_state.h"
+#include "game/level_table.h"
+#include "game/sound_calls.h"
+#include "game/tick_steps.h"
+
+// Cookies still on the board do not matter: only the Dots count. Score,
+// lives, record, playing, the keys and randomState are left as they are.
+void ClearLevelWhenNoDotsLeft() {
+  GameState& state = gameState;
+  if (state.dotsLeft != 0) {
+    return;
+  }
+  state.level = state.level + 1 > kLastLevel ? kLastLevel : state.level + 1;
+  const LevelSettings& settings = kLevelTable[state.level];
+  state.playerSpeed = settings.playerSpeed;
+  state.ghostSpeed = settings.ghostSpeed;
+  state.respawnOdds = settings.respawnOdds;
+  state.powerDuration = settings.powerDuration;
+  MusicSetTempo(MusicTempoForLevel(state.level));
+  ResetPlayer();
+  state.animCounter = 0;
+  state.playerPose = 1;
+  ResetGhosts();
+  state.ghostEaten = {0, 0, 0, 0};
+  state.ghostPhase = 0;
+  state.powerTimer = 0;
+  RefillMaze();
+}

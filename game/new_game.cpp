@@ -1,0 +1,67 @@
+#include "game/game_rules.h"
+#include "game/game_state.h"
+#include "game/level_table.h"
+#include "game/sound_calls.h"
+#include "game/start_positions.h"
+
+void ResetPlayer() {
+  gameState.playerOffsetX = 0;
+  gameState.playerOffsetY = 0;
+  gameState.playerColumn = kPlayerStartColumn;
+  gameState.playerRow = kPlayerStartRow;
+}
+
+// The eaten flags are left alone: a lost life keeps eaten ghosts eaten.
+void ResetGhosts() {
+  for (int g = 0; g < kGhostCount; ++g) {
+    gameState.ghostX[g] = kGhostStarts[g].x;
+    gameState.ghostY[g] = kGhostStarts[g].y;
+    gameState.ghostDx[g] = kGhostStarts[g].dx;
+    gameState.ghostDy[g] = kGhostStarts[g].dy;
+  }
+}
+
+// The cookies go back first, so an eaten cookie cell returns as a Cookie and
+// not as a Dot.
+void RefillMaze() {
+  gameState.dotsLeft = 0;
+  for (const CellPosition& cookie : kCookieCells) {
+    maze[cookie.row][cookie.column] = Cookie;
+  }
+  for (auto& cells : maze) {
+    for (std::int32_t& cell : cells) {
+      if (cell == Empty) {
+        cell = Dot;
+      }
+      if (cell == Dot) {
+        ++gameState.dotsLeft;
+      }
+    }
+  }
+}
+
+// Runs on every title frame; playing, the keys and randomState stay as they are.
+void PrepareNewGame() {
+  GameState& state = gameState;
+  const LevelSettings& first = kLevelTable[0];
+  // Before the score is cleared; an equal score leaves the record alone.
+  if (state.score > state.record) {
+    state.record = state.score;
+  }
+  ResetPlayer();
+  state.playerSpeed = first.playerSpeed;
+  state.animCounter = 0;
+  state.playerPose = 1;
+  ResetGhosts();
+  state.ghostEaten = {0, 0, 0, 0};
+  state.ghostPhase = 0;
+  state.powerTimer = 0;
+  state.score = 0;
+  state.ghostSpeed = first.ghostSpeed;
+  state.respawnOdds = first.respawnOdds;
+  state.powerDuration = first.powerDuration;
+  state.lives = 3;
+  state.level = 0;
+  MusicSetTempo(MusicTempoForLevel(0));
+  RefillMaze();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Delivers one script message the way the window procedure handles it.
+void DeliverReplayMessage(char message);
