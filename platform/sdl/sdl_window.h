@@ -1,0 +1,15 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/window_handle.h"
+
+namespace platform {
+
+// The SDL window behind the program's window, for the parts of the SDL backend
+// that present into it (the display creates its renderer on it). Null for a
+// null or destroyed window. The window itself never creates a renderer and
+// never touches the window surface.
+SDL_Window* SdlWindowOf(WindowHandle window);
+
+}  // namespace platform
