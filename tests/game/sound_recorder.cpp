@@ -1,0 +1,63 @@
+#include "tests/game/sound_recorder.h"
+
+#include <array>
+#include <cmath>
+
+#include "game/game_state.h"
+#include "game/sound_calls.h"
+
+namespace {
+
+std::array<SoundCall, 1024> calls;
+int callCount = 0;
+
+void Record(SoundCall call) {
+  if (callCount < static_cast<int>(calls.size())) {
+    calls[callCount] = call;
+  }
+  ++callCount;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const SoundCall& call) {
+  switch (call.kind) {
+    case SoundCallKind::PlayEffect:
+      return out << "PlayEffect(" << call.value << ")";
+    case SoundCallKind::MusicPlay:
+      return out << "MusicPlay()";
+    case SoundCallKind::MusicSetTempo:
+      return out << "MusicSetTempo(" << call.value << ")";
+  }
+  return out;
+}
+
+std::vector<SoundCall> RecordedSoundCalls() {
+  const int kept = callCount < static_cast<int>(calls.size()) ? callCount : calls.size();
+  return {calls.begin(), calls.begin() + kept};
+}
+
+int RecordedSoundCallCount() {
+  return callCount;
+}
+
+void ClearSoundCalls() {
+  callCount = 0;
+}
+
+void ResetGameForTest() {
+  ResetGameRecords();
+  ClearSoundCalls();
+}
+
+void PlayEffect(SoundId id) {
+  Record(EffectCall(id));
+}
+
+void MusicPlay() {
+  Record(MusicPlayCall());
+}
+
+void MusicSetTempo(double bpm) {
+  Record(TempoCall(static_cast<int>(std::lround(bpm))));
+}
