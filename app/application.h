@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/window.h"
+
+// The title of the window and of the error box.
+inline constexpr const char* kWindowTitle = "Spiel - Davadudir";
+inline constexpr const char* kWindowClassName = "Spiel";
+
+// Creates the window and starts every service in order; 1 when all started,
+// 0 at the first failure with its text in pendingError.
+int InitApplication(platform::InstanceHandle instance, int showCommand);
+
+// Releases everything that exists, in order, then shows the pending error, if
+// any. A second call releases nothing and shows nothing.
+void ShutdownApplication();
+
+// Whether ShutdownApplication has run since the last start-up: messages that
+// arrive afterwards must not reach the released services.
+bool ApplicationShutDown();
+
+// Forgets the shell's record (for tests running many starts in one process).
+void ResetApplicationRecords();

@@ -1,0 +1,69 @@
+#include "app/main_loop.h"
+
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "video/frame.h"
+
+namespace {
+
+constexpr std::uint32_t kFramesPerSecond = 60;
+constexpr std::uint32_t kMillisecondPeriod = 16;
+
+}  // namespace
+
+FrameClock ChooseFrameClock() {
+  FrameClock clock;
+  const std::int64_t frequency = platform::CounterFrequency();
+  clock.useCounter = frequency != 0;
+  if (clock.useCounter) {
+    // The remainder is dropped: 1000 ticks per second give 16.
+    clock.period = static_cast<std::uint32_t>(frequency / kFramesPerSecond);
+  } else {
+    clock.period = kMillisecondPeriod;
+  }
+  clock.deadline = ReadFrameClock(clock);
+  return clock;
+}
+
+std::int64_t ReadFrameClock(const FrameClock& clock) {
+  if (clock.useCounter) {
+    return platform::CounterValue();
+  }
+  return static_cast<std::int64_t>(platform::MillisecondsSinceStart());
+}
+
+bool DeadlinePassed(const FrameClock& clock, std::int64_t now) {
+  if (clock.useCounter) {
+    return now > clock.deadline;
+  }
+  // Widened readings would stop comparing greater once the clock wraps; the
+  // 32-bit difference keeps its sign across the wrap.
+  const auto ahead = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(clock.deadline);
+  return static_cast<std::int32_t>(ahead) > 0;
+}
+
+int RunMainLoop() {
+  FrameClock clock = ChooseFrameClock();
+  platform::Message message;
+  int running = 1;
+  while (running == 1) {
+    if (platform::PollMessage(message)) {
+      if (message.id == platform::kMessageQuit) {
+        running = 0;
+      }
+      // The quit message too goes through both, like any other.
+      platform::TranslateMessage(message);
+      platform::DispatchMessage(message);
+      continue;  // messages go first: no frame in this pass
+    }
+    const std::int64_t now = ReadFrameClock(clock);
+    if (!DeadlinePassed(clock, now)) {
+      continue;  // busy-waits: no sleep
+    }
+    RenderFrame();
+    // Anchored at this frame's own start reading: a late frame shifts the
+    // rhythm instead of being made up by a burst.
+    clock.deadline = now + clock.period;
+  }
+  return static_cast<int>(message.wParam);
+}

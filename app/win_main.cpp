@@ -1,0 +1,14 @@
+#include "app/win_main.h"
+
+#include "app/application.h"
+#include "app/main_loop.h"
+
+int WinMain(platform::InstanceHandle instance, platform::InstanceHandle /*previousInstance*/,
+            const char* /*commandLine*/, int showCommand) {
+  if (InitApplication(instance, showCommand) == 0) {
+    // The window, if it was made, stays until the process ends.
+    ShutdownApplication();
+    return 0;
+  }
+  return RunMainLoop();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/window.h"
+
+// The program: start-up, the main loop, and 0 as the exit code in every case.
+// The command line is ignored.
+int WinMain(platform::InstanceHandle instance, platform::InstanceHandle previousInstance,
+            const char* commandLine, int showCommand);

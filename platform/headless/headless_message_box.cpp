@@ -1,0 +1,35 @@
+#include <utility>
+
+#include "platform/headless/faults.h"
+#include "platform/headless/headless_window_slot.h"
+#include "platform/message_box.h"
+
+namespace platform {
+
+int ShowMessageBox(const char* text, const char* title) {
+  if (headless::RecordCall("ShowMessageBox")) {
+    return 0;
+  }
+  auto& windowing = headless::TheWindowing();
+  windowing.boxes.push_back(
+      headless::ShownMessageBox{text != nullptr ? text : "", title != nullptr ? title : ""});
+  if (windowing.boxHook) {
+    // A copy: the hook may set a new one while it runs.
+    const std::function<void()> hook = windowing.boxHook;
+    hook();
+  }
+  return 1;
+}
+
+namespace headless {
+
+const std::vector<ShownMessageBox>& MessageBoxesShown() {
+  return TheWindowing().boxes;
+}
+
+void SetMessageBoxHook(std::function<void()> hook) {
+  TheWindowing().boxHook = std::move(hook);
+}
+
+}  // namespace headless
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+// Test controls of the headless window, message queue and message box. The
+// headless platform has one window slot: its handle is the same before,
+// during and after the window's life, so a test can queue messages for the
+// window before the program creates it.
+namespace platform::headless {
+
+struct WindowState {
+  bool created = false;
+  bool visible = false;
+  bool destroyed = false;
+  int showCommand = -1;  // the last show command, -1 before any
+  int paints = 0;        // UpdateWindow calls that painted
+  std::string title;
+  std::string className;
+  std::uint32_t style = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The window slot's handle and what the program did with the window.
+WindowHandle MainWindowHandle();
+const WindowState& MainWindowState();
+
+// The screen size the window is created from (640 x 480 until set).
+void SetScreenSize(int width, int height);
+
+// Posts a message for the window to the end of the queue.
+void QueueMessage(std::uint32_t id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+void QueueKeyDown(std::uintptr_t key, bool repeat = false);
+void QueueKeyUp(std::uintptr_t key);
+// The desktop's own way of closing the window.
+void QueueCloseRequest();
+
+std::size_t QueuedMessageCount();
+bool QuitRequested();
+
+// Plays a modal loop such as a message box runs: takes, translates and
+// dispatches every waiting message, and leaves a quit message pending.
+void RunModalLoop();
+
+struct ShownMessageBox {
+  std::string text;
+  std::string title;
+};
+const std::vector<ShownMessageBox>& MessageBoxesShown();
+
+// Runs inside ShowMessageBox while the box is "open", e.g. RunModalLoop.
+void SetMessageBoxHook(std::function<void()> hook);
+
+// Forgets the window, the registered classes, the queue, a pending quit, the
+// boxes shown and the hook; the screen goes back to 640 x 480.
+void ResetWindowing();
+
+}  // namespace platform::headless

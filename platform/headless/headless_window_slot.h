@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_window.h"
+#include "platform/window.h"
+
+// What the headless window and message files share; not for tests.
+namespace platform {
+
+struct Window {
+  headless::WindowState state;
+  WindowProcedure procedure = nullptr;
+  bool destroying = false;
+};
+
+namespace headless {
+
+struct Windowing {
+  Window window;
+  std::map<std::string, WindowClass, std::less<>> classes;
+  std::deque<Message> queue;
+  bool quitRequested = false;
+  int quitCode = 0;
+  int screenWidth = 640;
+  int screenHeight = 480;
+  std::vector<ShownMessageBox> boxes;
+  std::function<void()> boxHook;
+};
+
+Windowing& TheWindowing();
+
+// A window that exists and is not yet destroyed.
+bool IsLiveWindow(WindowHandle window);
+
+}  // namespace headless
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include <deque>
+
+#include "platform/sdl/sdl_window_slot.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+struct MessageQueue {
+  std::deque<Message> messages;
+  bool quitRequested = false;
+  int quitCode = 0;
+};
+
+MessageQueue& TheQueue() {
+  static MessageQueue queue;
+  return queue;
+}
+
+void Post(std::uint32_t id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
+  TheQueue().messages.push_back(Message{&sdl::TheWindow(), id, wParam, lParam});
+}
+
+void PostKey(const SDL_KeyboardEvent& key, std::uint32_t id) {
+  std::intptr_t lParam = 1;  // repeat count
+  if (key.repeat != 0) {
+    lParam |= kKeyRepeatFlag;
+  }
+  Post(id, sdl::VirtualKeyOf(key.keysym.sym), lParam);
+}
+
+void PostWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      Post(kMessageClose);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      Post(kMessagePaint);
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      Post(kMessageMove);
+      break;
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Post(kMessageSize);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Post(kMessageActivate, 1);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Post(kMessageActivate, 0);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      Post(kMessageShowWindow, 1);
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      Post(kMessageShowWindow, 0);
+      break;
+    default:
+      Post(kMessageNull);
+      break;
+  }
+}
+
+// SDL events that concern the window become its messages; the rest (device
+// changes, clipboard, ...) are none of the window's business.
+void PostEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      PostKey(event.key, kMessageKeyDown);
+      break;
+    case SDL_KEYUP:
+      PostKey(event.key, kMessageKeyUp);
+      break;
+    case SDL_WINDOWEVENT:
+      PostWindowEvent(event.window);
+      break;
+    case SDL_MOUSEMOTION:
+      Post(kMessageMouseMove);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      Post(kMessageMouseButton);
+      break;
+    case SDL_MOUSEWHEEL:
+      Post(kMessageMouseWheel);
+      break;
+    case SDL_QUIT:
+      // The desktop (or an interrupt signal) asks the program to end: a
+      // close request like the window's own.
+      Post(kMessageClose);
+      break;
+    default:
+      break;
+  }
+}
+
+void TakeSdlEvents() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    return;
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    PostEvent(event);
+  }
+}
+
+}  // namespace
+
+bool PollMessage(Message& message) {
+  MessageQueue& queue = TheQueue();
+  TakeSdlEvents();
+  if (!queue.messages.empty()) {
+    message = queue.messages.front();
+    queue.messages.pop_front();
+    return true;
+  }
+  if (queue.quitRequested) {
+    queue.quitRequested = false;
+    message = Message{nullptr, kMessageQuit, static_cast<std::uintptr_t>(queue.quitCode), 0};
+    return true;
+  }
+  return false;
+}
+
+bool TranslateMessage(const Message& message) {
+  if (message.id != kMessageKeyDown) {
+    return false;
+  }
+  const std::uintptr_t character = CharacterOfKey(message.wParam);
+  if (character == 0) {
+    return false;
+  }
+  TheQueue().messages.push_front(Message{message.window, kMessageChar, character, message.lParam});
+  return true;
+}
+
+std::intptr_t DispatchMessage(const Message& message) {
+  // The quit message belongs to no window; a destroyed window hears nothing.
+  if (!sdl::IsLiveWindow(message.window)) {
+    return 0;
+  }
+  return message.window->procedure(message.window, message.id, message.wParam, message.lParam);
+}
+
+std::intptr_t DefaultWindowProcedure(WindowHandle window, std::uint32_t id,
+                                     std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/) {
+  if (id == kMessageClose) {
+    DestroyWindow(window);
+  }
+  return 0;
+}
+
+void PostQuitMessage(int exitCode) {
+  TheQueue().quitRequested = true;
+  TheQueue().quitCode = exitCode;
+}
+
+}  // namespace platform

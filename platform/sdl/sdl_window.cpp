@@ -1,0 +1,142 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <map>
+#include <string>
+
+#include "platform/sdl/sdl_window_slot.h"
+#include "platform/window.h"
+
+namespace platform {
+
+struct Instance {};
+
+namespace sdl {
+
+Window& TheWindow() {
+  static Window window;
+  return window;
+}
+
+bool IsLiveWindow(WindowHandle window) {
+  return window == &TheWindow() && window->sdlWindow != nullptr;
+}
+
+}  // namespace sdl
+
+namespace {
+
+std::map<std::string, WindowClass, std::less<>>& Classes() {
+  static std::map<std::string, WindowClass, std::less<>> classes;
+  return classes;
+}
+
+int DesktopSize(int SDL_DisplayMode::*dimension) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    return 0;
+  }
+  return mode.*dimension;
+}
+
+}  // namespace
+
+SDL_Window* SdlWindowOf(WindowHandle window) {
+  return sdl::IsLiveWindow(window) ? window->sdlWindow : nullptr;
+}
+
+InstanceHandle ProgramInstance() {
+  static const Instance instance;
+  return &instance;
+}
+
+// The video subsystem comes up with the first window class: without a
+// display there is no class to register.
+std::uint16_t RegisterWindowClass(const WindowClass& windowClass) {
+  if (windowClass.className == nullptr || windowClass.procedure == nullptr) {
+    return 0;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return 0;
+  }
+  Classes()[windowClass.className] = windowClass;
+  return static_cast<std::uint16_t>(Classes().size());
+}
+
+int ScreenWidth() {
+  return DesktopSize(&SDL_DisplayMode::w);
+}
+
+int ScreenHeight() {
+  return DesktopSize(&SDL_DisplayMode::h);
+}
+
+WindowHandle CreateMainWindow(const WindowSpec& spec) {
+  Window& window = sdl::TheWindow();
+  if (spec.className == nullptr || window.sdlWindow != nullptr) {
+    return nullptr;  // one window per program
+  }
+  auto found = Classes().find(spec.className);
+  if (found == Classes().end()) {
+    return nullptr;
+  }
+  // The window covers the whole desktop without changing its mode; the
+  // display scales its 640 x 480 picture into it.
+  Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if ((spec.style & kStylePopup) != 0) {
+    flags |= SDL_WINDOW_BORDERLESS;
+  }
+  flags |= (spec.style & kStyleVisible) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  SDL_Window* sdlWindow = SDL_CreateWindow(spec.title != nullptr ? spec.title : "", spec.x, spec.y,
+                                           spec.width, spec.height, flags);
+  if (sdlWindow == nullptr) {
+    return nullptr;
+  }
+  // Keys arrive as key-downs only; characters come from translating them.
+  SDL_StopTextInput();
+  SDL_ShowCursor(found->second.cursor == ClassCursor::Arrow ? SDL_ENABLE : SDL_DISABLE);
+  window = Window{};
+  window.sdlWindow = sdlWindow;
+  window.procedure = found->second.procedure;
+  return &window;
+}
+
+int ShowWindow(WindowHandle window, int showCommand) {
+  if (!sdl::IsLiveWindow(window)) {
+    return 0;
+  }
+  const bool wasVisible = (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_SHOWN) != 0;
+  if (showCommand == kShowHide) {
+    SDL_HideWindow(window->sdlWindow);
+  } else {
+    SDL_ShowWindow(window->sdlWindow);
+    SDL_RaiseWindow(window->sdlWindow);
+  }
+  window->procedure(window, kMessageShowWindow, showCommand != kShowHide ? 1 : 0, 0);
+  return wasVisible ? 1 : 0;
+}
+
+// The picture is the display's; the window only hears that it is painted.
+int UpdateWindow(WindowHandle window) {
+  if (!sdl::IsLiveWindow(window)) {
+    return 0;
+  }
+  window->procedure(window, kMessagePaint, 0, 0);
+  return 1;
+}
+
+int DestroyWindow(WindowHandle window) {
+  if (!sdl::IsLiveWindow(window) || window->destroying) {
+    return 0;
+  }
+  // The window leaves the screen first, so a box shown during the
+  // destruction is not hidden behind it; the procedure then hears of the
+  // destruction while the SDL window (and whatever presents into it) exists.
+  window->destroying = true;
+  SDL_HideWindow(window->sdlWindow);
+  window->procedure(window, kMessageDestroy, 0, 0);
+  SDL_DestroyWindow(window->sdlWindow);
+  window->sdlWindow = nullptr;
+  return 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+
+// Whatever the program's thread needs opened before the music starts and
+// closed after everything is released. Nothing on this system needs it, but
+// the two steps keep their places in the start-up and shutdown order.
+namespace platform {
+
+// Returns 0 on success.
+int OpenThreadLibrary();
+void CloseThreadLibrary();
+
+}  // namespace platform
