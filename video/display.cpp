@@ -1,6 +1,63 @@
 #include "video/display.h"
 
-// Stand-in until the display is built: every step succeeds and makes nothing.
-int InitDisplay(platform::WindowHandle /*window*/) { return 1; }
-int LoadSprites() { return 1; }
-void ReleaseDisplay() {}
+#include "game/pending_error.h"
+
+DisplaySurfaces displaySurfaces = {};
+
+int InitDisplay(platform::WindowHandle window) {
+  DisplaySurfaces& d = displaySurfaces;
+  if (platform::CreateDisplayDevice(&d.directDraw) != 0) {
+    pendingError = "DirectDrawCreate FAILED";
+    return 0;
+  }
+  if (platform::SetExclusiveFullScreen(d.directDraw, window) != 0) {
+    pendingError = "SetCooperativeLevel FAILED";
+    return 0;
+  }
+  if (platform::SetDisplayMode(d.directDraw, 640, 480, 16) != 0) {
+    pendingError = "Error Setting Display Mode";
+    return 0;
+  }
+  if (platform::CreateFlipChain(d.directDraw, 1, &d.primary) != 0) {
+    pendingError = "CreateSurface FAILED";
+    return 0;
+  }
+  if (platform::GetAttachedBackBuffer(d.primary, &d.backBuffer) != 0) {
+    pendingError = "CreateSurface FAILED";
+    return 0;
+  }
+  return 1;
+}
+
+void BlitSprite(int x, int y, SpriteId id) {
+  // A copy that fails leaves its part of the frame undrawn; nothing is reported.
+  platform::FastCopy(displaySurfaces.backBuffer, x, y, displaySurfaces.sprites[id], nullptr);
+}
+
+void PresentFrame() {
+  platform::FlipSurfaces(displaySurfaces.primary);
+}
+
+void ReleaseDisplay() {
+  DisplaySurfaces& d = displaySurfaces;
+  for (platform::Surface*& sprite : d.sprites) {
+    if (sprite != nullptr) {
+      platform::ReleaseSurface(sprite);
+      sprite = nullptr;
+    }
+  }
+  if (d.primary != nullptr) {
+    platform::ReleaseSurface(d.primary);
+    d.primary = nullptr;
+  }
+  // The back buffer went with the primary; forget it so nothing draws into freed memory.
+  d.backBuffer = nullptr;
+  if (d.directDraw != nullptr) {
+    platform::ReleaseDisplayDevice(d.directDraw);
+    d.directDraw = nullptr;
+  }
+}
+
+void ResetDisplayRecords() {
+  ReleaseDisplay();
+}

@@ -2,3 +2,6 @@
 
 // Draws and shows one frame; while a game runs it also runs one game tick.
 void RenderFrame();
+
+// Draws and shows the title frame and prepares a new game.
+void DrawTitleFrame();

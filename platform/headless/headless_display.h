@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/common/surface.h"
+
+// Test controls of the headless display. Its surfaces live in memory; the
+// picture last presented is the primary surface of the newest flip chain.
+// Every display operation can be made to fail through faults.h under its own
+// name: "CreateDisplayDevice", "SetExclusiveFullScreen", "SetDisplayMode",
+// "CreateFlipChain", "GetAttachedBackBuffer", "CreateOffscreenSurface",
+// "LoadBitmapFile", "GetBitmapSize", "CopyBitmapToSurface",
+// "SetSourceColorKey", "FastCopy", "FlipSurfaces".
+namespace platform::headless {
+
+// Flips since the start or since ResetDisplayCounters.
+int PresentCount();
+
+// The picture shown by the last flip (the primary surface), or null when no
+// flip chain exists.
+const Surface* PresentedFrame();
+
+// Display objects and surfaces (a flip chain counts once) not yet released.
+int LiveDisplayDevices();
+int LiveSurfaces();
+
+// Sets the present count back to 0; the live counts follow the objects.
+void ResetDisplayCounters();
+
+// Writes the presented frame as an 8-bit RGB PNG file; 0 on success. On
+// failure no file is left behind.
+int WritePresentedFramePng(const char* path);
+
+}  // namespace platform::headless

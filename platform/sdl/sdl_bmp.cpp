@@ -1,0 +1,181 @@
+#include "platform/sdl/sdl_bmp.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace platform::sdl {
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::uint32_t kCoreHeaderBytes = 12;  // the old header with 16-bit sizes
+constexpr std::uint32_t kInfoHeaderBytes = 40;
+constexpr std::uint32_t kLargestHeaderBytes = 124;
+constexpr std::uint32_t kUncompressed = 0;
+constexpr std::uint32_t kBitFields = 3;
+
+std::uint32_t ReadU16(const std::uint8_t* p) {
+  return p[0] | (std::uint32_t{p[1]} << 8);
+}
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+         (std::uint32_t{p[3]} << 24);
+}
+
+struct BmpHeader {
+  std::uint32_t pixelOffset = 0;
+  std::uint32_t headerBytes = 0;
+  std::int64_t width = 0;
+  std::int64_t height = 0;  // negative: rows stored top row first
+  std::uint32_t bitsPerPixel = 0;
+  std::uint32_t compression = 0;
+  std::uint32_t coloursUsed = 0;
+};
+
+bool ParseHeader(const std::uint8_t* data, std::size_t size, BmpHeader* header) {
+  if (size < kFileHeaderBytes + 4 || data[0] != 'B' || data[1] != 'M') {
+    return false;
+  }
+  header->pixelOffset = ReadU32(data + 10);
+  header->headerBytes = ReadU32(data + 14);
+  const std::uint8_t* info = data + kFileHeaderBytes;
+  if (header->headerBytes == kCoreHeaderBytes && size >= kFileHeaderBytes + kCoreHeaderBytes) {
+    header->width = ReadU16(info + 4);
+    header->height = ReadU16(info + 6);
+    header->bitsPerPixel = ReadU16(info + 10);
+    return true;
+  }
+  if (header->headerBytes < kInfoHeaderBytes || header->headerBytes > kLargestHeaderBytes ||
+      size < kFileHeaderBytes + kInfoHeaderBytes) {
+    return false;
+  }
+  header->width = static_cast<std::int32_t>(ReadU32(info + 4));
+  header->height = static_cast<std::int32_t>(ReadU32(info + 8));
+  header->bitsPerPixel = ReadU16(info + 14);
+  header->compression = ReadU32(info + 16);
+  header->coloursUsed = ReadU32(info + 32);
+  return true;
+}
+
+bool FormatSupported(const BmpHeader& header) {
+  switch (header.bitsPerPixel) {
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+      return header.compression == kUncompressed;
+    case 16:
+    case 32:
+      return header.compression == kUncompressed || header.compression == kBitFields;
+    default:
+      return false;
+  }
+}
+
+bool SizeSane(const BmpHeader& header) {
+  const std::int64_t rows = header.height < 0 ? -header.height : header.height;
+  return header.width > 0 && rows > 0 && header.width <= common::kMaxSurfaceSide &&
+         rows <= common::kMaxSurfaceSide && header.width * rows <= common::kMaxSurfacePixels;
+}
+
+// The palette and the pixel rows must lie inside the file, where the header puts them.
+bool DataFits(const BmpHeader& header, std::size_t size) {
+  std::uint64_t tableEnd = kFileHeaderBytes + header.headerBytes;
+  if (header.compression == kBitFields && header.headerBytes == kInfoHeaderBytes) {
+    tableEnd += 12;  // the three colour masks follow the short header
+  }
+  if (header.bitsPerPixel <= 8) {
+    const std::uint64_t maxColours = std::uint64_t{1} << header.bitsPerPixel;
+    const std::uint64_t colours = header.coloursUsed == 0 ? maxColours : header.coloursUsed;
+    if (colours > maxColours) {
+      return false;
+    }
+    tableEnd += colours * (header.headerBytes == kCoreHeaderBytes ? 3 : 4);
+  }
+  const std::int64_t rows = header.height < 0 ? -header.height : header.height;
+  const std::uint64_t rowBytes = ((header.width * header.bitsPerPixel + 31) / 32) * 4;
+  const std::uint64_t pixelEnd = header.pixelOffset + rowBytes * static_cast<std::uint64_t>(rows);
+  return header.pixelOffset >= tableEnd && pixelEnd <= size;
+}
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+struct FileClose {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes) {
+  std::unique_ptr<std::FILE, FileClose> file(std::fopen(path, "rb"));
+  if (file == nullptr) {
+    return false;
+  }
+  std::uint8_t chunk[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+    if (bytes->size() + got > kMaxBmpFileBytes) {
+      return false;
+    }
+    bytes->insert(bytes->end(), chunk, chunk + got);
+  }
+  return std::ferror(file.get()) == 0;
+}
+
+}  // namespace
+
+int CheckBmpHeader(const std::uint8_t* data, std::size_t size) {
+  BmpHeader header;
+  if (data == nullptr || !ParseHeader(data, size, &header)) {
+    return 1;
+  }
+  if (!FormatSupported(header) || !SizeSane(header) || !DataFits(header, size)) {
+    return 1;
+  }
+  return 0;
+}
+
+int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap* out) {
+  if (out == nullptr || CheckBmpHeader(data, size) != 0) {
+    return 1;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (stream == nullptr) {
+    return 1;
+  }
+  SurfacePtr loaded(SDL_LoadBMP_RW(stream, 1));
+  if (loaded == nullptr) {
+    return 1;
+  }
+  SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB565, 0));
+  if (converted == nullptr || SDL_LockSurface(converted.get()) != 0) {
+    return 1;
+  }
+  const int width = converted->w;
+  const int height = converted->h;
+  out->width = width;
+  out->height = height;
+  out->pixels.resize(static_cast<std::size_t>(width) * height);
+  const auto* rows = static_cast<const std::uint8_t*>(converted->pixels);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&out->pixels[static_cast<std::size_t>(y) * width], rows + y * converted->pitch,
+                static_cast<std::size_t>(width) * sizeof(std::uint16_t));
+  }
+  SDL_UnlockSurface(converted.get());
+  return 0;
+}
+
+int LoadBmpFile(const char* path, Bitmap* out) {
+  std::vector<std::uint8_t> bytes;
+  if (path == nullptr || !ReadWholeFile(path, &bytes)) {
+    return 1;
+  }
+  return DecodeBmp(bytes.data(), bytes.size(), out);
+}
+
+}  // namespace platform::sdl
