@@ -1,0 +1,69 @@
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "bench/game/counting_new.h"
+#include "game/game_rules.h"
+#include "game/game_state.h"
+#include "game/sound_calls.h"
+
+// The rules' sound calls go nowhere here.
+void PlayEffect(SoundId) {}
+void MusicPlay() {}
+void MusicSetTempo(double) {}
+
+namespace {
+
+// A long game with a fixed script: an arrow every 23 ticks in a cycle, a new
+// game (title frame and space bar) at each game over.
+void HoldArrow(int frame) {
+  constexpr std::array<char, 6> kArrows = {'R', 'D', 'L', 'U', 'D', 'R'};
+  const char arrow = kArrows[(frame / 23) % kArrows.size()];
+  directionKeys = {};
+  directionKeys.right = arrow == 'R';
+  directionKeys.left = arrow == 'L';
+  directionKeys.down = arrow == 'D';
+  directionKeys.up = arrow == 'U';
+}
+
+void BM_TickGame(benchmark::State& state) {
+  ResetGameRecords();
+  gameState.playing = 1;
+  int frame = 0;
+  long long ticks = 0;
+  const long long allocationsBefore = AllocationCount();
+  for (auto _ : state) {
+    if (frame % 23 == 0) {
+      HoldArrow(frame);
+    }
+    if (gameState.playing == 0) {
+      PrepareNewGame();
+      gameState.playing = 1;
+    }
+    TickGame();
+    ++ticks;
+    ++frame;
+    benchmark::DoNotOptimize(gameState);
+  }
+  state.SetItemsProcessed(ticks);
+  state.counters["allocationsPerTick"] = benchmark::Counter(
+      static_cast<double>(AllocationCount() - allocationsBefore) / static_cast<double>(ticks));
+  state.counters["ticksPerSecond"] =
+      benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TickGame);
+
+// A title frame: one pass over the grid and the resets.
+void BM_PrepareNewGame(benchmark::State& state) {
+  ResetGameRecords();
+  for (auto _ : state) {
+    PrepareNewGame();
+    benchmark::DoNotOptimize(maze);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrepareNewGame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
