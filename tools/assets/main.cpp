@@ -1,0 +1,69 @@
+// grindo-assets OUTDIR [--preview FILE.png]
+// Draws the game's images and synthesises its sound effects into OUTDIR,
+// together with the desktop icon; optionally writes a preview sheet.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "artwork.h"
+#include "effects.h"
+#include "file_writers.h"
+#include "synth.h"
+
+namespace {
+
+using namespace assets;
+
+bool WriteImages(const std::string& directory, const std::vector<NamedImage>& images) {
+  for (const NamedImage& named : images) {
+    if (!WriteBmp(directory + "/" + named.file, named.image)) {
+      std::fprintf(stderr, "grindo-assets: cannot write %s/%s\n", directory.c_str(),
+                   named.file.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteSounds(const std::string& directory) {
+  struct Effect {
+    const char* file;
+    std::vector<int16_t> (*make)();
+  };
+  const Effect effects[] = {{"GunShot.wav", MakeGunShot},
+                            {"drip.wav", MakeDrip},
+                            {"tuta.wav", MakeTuta},
+                            {"Thunder.wav", MakeThunder},
+                            {"tutb.wav", MakeTutb}};
+  for (const Effect& effect : effects) {
+    if (!WriteWav(directory + "/" + effect.file, effect.make(), kSampleRate)) {
+      std::fprintf(stderr, "grindo-assets: cannot write %s/%s\n", directory.c_str(), effect.file);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool withPreview = argc == 4 && std::strcmp(argv[2], "--preview") == 0;
+  if (argc != 2 && !withPreview) {
+    std::fprintf(stderr, "usage: grindo-assets OUTDIR [--preview FILE.png]\n");
+    return 2;
+  }
+  const std::string directory = argv[1];
+  const std::vector<NamedImage> images = MakeGameImages();
+  if (!WriteImages(directory, images) || !WriteSounds(directory)) {
+    return 1;
+  }
+  if (!WritePng(directory + "/grindo-molax.png", MakeIcon(images), true)) {
+    std::fprintf(stderr, "grindo-assets: cannot write the icon\n");
+    return 1;
+  }
+  if (withPreview && !WritePng(argv[3], MakePreview(images), false)) {
+    std::fprintf(stderr, "grindo-assets: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
