@@ -31,23 +31,25 @@ void BM_TickGame(benchmark::State& state) {
   gameState.playing = 1;
   int frame = 0;
   long long ticks = 0;
-  const long long allocationsBefore = AllocationCount();
+  long long allocations = 0;  // inside the rules only, not the harness
   for (auto _ : state) {
     if (frame % 23 == 0) {
       HoldArrow(frame);
     }
+    const long long allocationsBefore = AllocationCount();
     if (gameState.playing == 0) {
       PrepareNewGame();
       gameState.playing = 1;
     }
     TickGame();
+    allocations += AllocationCount() - allocationsBefore;
     ++ticks;
     ++frame;
-    benchmark::DoNotOptimize(gameState);
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(ticks);
-  state.counters["allocationsPerTick"] = benchmark::Counter(
-      static_cast<double>(AllocationCount() - allocationsBefore) / static_cast<double>(ticks));
+  state.counters["allocationsPerTick"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(ticks));
   state.counters["ticksPerSecond"] =
       benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
 }
@@ -58,7 +60,7 @@ void BM_PrepareNewGame(benchmark::State& state) {
   ResetGameRecords();
   for (auto _ : state) {
     PrepareNewGame();
-    benchmark::DoNotOptimize(maze);
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -1,44 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 
 #include "game/game_rules.h"
 #include "game/game_state.h"
+#include "tests/game/counting_new.h"
 #include "tests/game/game_test_helpers.h"
 #include "tests/game/sound_recorder.h"
-
-// Every allocation of this executable goes through here and is counted.
-namespace {
-long long allocationCount = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocationCount;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  std::free(block);
-}
 
 namespace {
 
 // A scripted game: arrows in turn, a new game at each game over.
 TEST(Allocation, TicksAndTitleFramesAllocateNothing) {
   ResetGameForTest();
-  const long long unused = allocationCount;
-  delete new int(1);
-  ASSERT_EQ(allocationCount, unused + 1) << "the counting operator new is not in use";
+  const long long unused = AllocationCount();
+  ::operator delete(::operator new(4));  // a call, not an expression: never elided
+  ASSERT_EQ(AllocationCount(), unused + 1) << "the counting operator new is not in use";
 
   const char arrows[] = {'R', 'D', 'L', 'U', 'D', 'R'};
-  const long long before = allocationCount;
+  const long long before = AllocationCount();
   for (int frame = 0; frame < 200000; ++frame) {
     ClearSoundCalls();
     if (frame % 23 == 0) {
@@ -51,7 +31,7 @@ TEST(Allocation, TicksAndTitleFramesAllocateNothing) {
       TickGame();
     }
   }
-  const long long allocations = allocationCount - before;
+  const long long allocations = AllocationCount() - before;
   EXPECT_EQ(allocations, 0);
 }
 
