@@ -75,6 +75,23 @@ Image MakeHero(Heading heading, bool mouthOpen) {
                     Polar(apex, layout.mouthDegrees - half, 30)},
                    kTransparent);
   BevelEdges(hero, kHero, kHeroLight, kHeroDark);
+  if (mouthOpen) {
+    // A cheeky tongue on the lower jaw, drawn only inside the open wedge.
+    const double jaw = heading == Heading::kLeft || heading == Heading::kUp ? 1 : -1;
+    const Point tip = Polar(centre, layout.mouthDegrees + jaw * half * 0.45, 6.5);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        double dx = x + 0.5 - tip.x;
+        double dy = y + 0.5 - tip.y;
+        double cx = x + 0.5 - centre.x;
+        double cy = y + 0.5 - centre.y;
+        bool inBody = cx * cx + cy * cy <= 12.5 * 12.5;
+        if (hero.At(x, y) == kTransparent && inBody && dx * dx + dy * dy <= 3.2 * 3.2) {
+          hero.Set(x, y, kTongue);
+        }
+      }
+    }
+  }
   // A soft shine on the upper left, away from the mouth.
   Point shine = Polar(centre, 135, 7.5);
   if (heading != Heading::kLeft && heading != Heading::kUp) {

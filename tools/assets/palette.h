@@ -30,7 +30,7 @@ inline constexpr Rgb kGlow{58, 40, 96};
 inline constexpr Rgb kHero{124, 222, 72};
 inline constexpr Rgb kHeroLight{196, 250, 140};
 inline constexpr Rgb kHeroDark{52, 140, 40};
-inline constexpr Rgb kSprout{255, 120, 150};
+inline constexpr Rgb kTongue{240, 86, 120};
 
 // Eyes of every figure; the pupil is a very dark blue, never transparent black.
 inline constexpr Rgb kEyeWhite{250, 250, 255};
