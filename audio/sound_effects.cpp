@@ -1,8 +1,119 @@
 #include "audio/sound_effects.h"
 
+#include <cstdint>
+
+#include "audio/wave_data.h"
+#include "game/pending_error.h"
 #include "game/sound_calls.h"
 
-// Stand-in until the sound effects are built: silent, never failing.
-int InitSoundEffects(platform::WindowHandle /*window*/) { return 1; }
-void ReleaseSoundEffects() {}
-void PlayEffect(SoundId /*id*/) {}
+namespace {
+
+constexpr std::uint32_t kEffectBufferFlags =
+    platform::kSoundBufferStatic | platform::kSoundBufferCtrlFrequency |
+    platform::kSoundBufferCtrlPan | platform::kSoundBufferCtrlVolume;
+
+// Makes the effect's buffer and fills it once with the file's samples.
+int MakeEffectBuffer(int id, const WaveData& wave) {
+  const std::uint32_t bytes = wave.DataSize();
+  platform::WaveFormat format;  // all zero, and stays so when the wave did not load
+  wave.ReadFormat(format);
+
+  platform::SoundBufferDesc desc;
+  desc.flags = kEffectBufferFlags;
+  desc.bufferBytes = bytes;
+  desc.format = &format;
+  platform::SoundBuffer*& buffer = soundEffects.soundBuffers[id];
+  if (platform::CreateSoundBuffer(soundEffects.soundDevice, desc, &buffer) != 0) {
+    pendingError = "CreateBuffer FAILED";
+    return 0;
+  }
+  void* region = nullptr;
+  std::uint32_t regionBytes = 0;
+  if (platform::LockSoundBuffer(buffer, 0, bytes, &region, &regionBytes) != 0) {
+    pendingError = "Error Loading Sound";
+    return 0;
+  }
+  const std::uint32_t count = wave.ReadData(region, regionBytes);
+  if (platform::UnlockSoundBuffer(buffer, region, count) != 0) {
+    pendingError = "Error Loading Sound";
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int InitSoundEffects(platform::WindowHandle window) {
+  if (platform::CreateSoundDevice(&soundEffects.soundDevice) != 0) {
+    pendingError = "DirectSoundCreate FAILED";
+    return 0;
+  }
+  if (platform::SetSoundCooperativeLevel(soundEffects.soundDevice, window,
+                                         platform::kSoundLevelNormal) != 0) {
+    // The same text as the display's cooperative-level failure.
+    pendingError = "SetCooperativeLevel FAILED";
+    return 0;
+  }
+  return LoadSoundEffects();
+}
+
+int LoadSoundEffects() {
+  // Destroyed on every return, so no wave data outlives the set-up.
+  WaveData waves[kSoundCount];
+  for (int id = 0; id < kSoundCount; ++id) {
+    waves[id].Load(kSoundFiles[id]);  // not tested: a missing file shows as a size of 0
+  }
+  for (int id = 0; id < kSoundCount; ++id) {
+    if (MakeEffectBuffer(id, waves[id]) == 0) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void PlayEffect(SoundId id) {
+  if (id < 0 || id >= kSoundCount || soundEffects.soundBuffers[id] == nullptr) {
+    return;
+  }
+  std::uint32_t status = 0;
+  platform::GetSoundBufferStatus(soundEffects.soundBuffers[id], &status);
+  if ((status & platform::kSoundStatusBufferLost) != 0) {
+    RestoreSounds();
+  }
+  // A failed reload can leave the slot empty.
+  if (soundEffects.soundBuffers[id] != nullptr) {
+    // Still sounding: the platform leaves it where it is, so an effect is
+    // never restarted and never gets a second voice.
+    platform::PlaySoundBuffer(soundEffects.soundBuffers[id], 0);
+  }
+}
+
+int RestoreSounds() {
+  for (platform::SoundBuffer* buffer : soundEffects.soundBuffers) {
+    if (buffer != nullptr && platform::RestoreSoundBuffer(buffer) != 0) {
+      return 0;  // the device is still taken: a later request tries again
+    }
+  }
+  for (platform::SoundBuffer*& buffer : soundEffects.soundBuffers) {
+    if (buffer != nullptr) {
+      platform::ReleaseSoundBuffer(buffer);
+      buffer = nullptr;
+    }
+  }
+  return LoadSoundEffects();
+}
+
+void ReleaseSoundEffects() {
+  if (soundEffects.soundDevice != nullptr) {
+    platform::ReleaseSoundDevice(soundEffects.soundDevice);
+    soundEffects.soundDevice = nullptr;
+  }
+  // The buffers ended with their device.
+  for (platform::SoundBuffer*& buffer : soundEffects.soundBuffers) {
+    buffer = nullptr;
+  }
+}
+
+void ResetSoundEffects() {
+  ReleaseSoundEffects();
+}

@@ -1,0 +1,145 @@
+#include "audio/wave_data.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "audio/riff_reader.h"
+
+namespace {
+
+constexpr std::uint32_t kWaveForm = MakeFourCC("WAVE");
+constexpr std::uint32_t kFormatId = MakeFourCC("fmt ");
+constexpr std::uint32_t kDataId = MakeFourCC("data");
+
+std::uint16_t Little16(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::uint32_t Little32(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(Little16(bytes)) |
+         static_cast<std::uint32_t>(Little16(bytes + 2)) << 16;
+}
+
+platform::WaveFormat DecodeFormat(const std::uint8_t (&bytes)[platform::kWaveFormatBytes]) {
+  platform::WaveFormat format;
+  format.formatTag = Little16(bytes);
+  format.channels = Little16(bytes + 2);
+  format.samplesPerSec = Little32(bytes + 4);
+  format.avgBytesPerSec = Little32(bytes + 8);
+  format.blockAlign = Little16(bytes + 12);
+  format.bitsPerSample = Little16(bytes + 14);
+  format.extraSize = Little16(bytes + 16);
+  return format;
+}
+
+// The walk the reading operations share: into "RIFF"/"WAVE", then into the
+// wanted sub-chunk.
+bool DescendTo(RiffReader& reader, std::uint32_t id, RiffChunk* chunk) {
+  RiffChunk riff;
+  return reader.DescendRiff(kWaveForm, &riff) && reader.DescendChunk(id, riff, chunk);
+}
+
+// Silence of the file's samples: unsigned 8-bit sound is centred on 128.
+std::uint8_t SilenceByte(const WaveData& wave) {
+  platform::WaveFormat format;
+  if (wave.ReadFormat(format) == 1 && format.bitsPerSample == 8) {
+    return 128;
+  }
+  return 0;
+}
+
+}  // namespace
+
+WaveData::~WaveData() {
+  Free();
+}
+
+int WaveData::Load(const char* fileName) {
+  Free();
+  std::FILE* file = std::fopen(fileName, "rb");  // read only: a missing file is never created
+  if (file == nullptr) {
+    return 0;
+  }
+  long length = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    length = std::ftell(file);
+  }
+  if (length <= 0 ||
+      static_cast<unsigned long>(length) > std::numeric_limits<std::uint32_t>::max()) {
+    std::fclose(file);
+    return 0;
+  }
+  // Zeroed, so a read that delivers less leaves zeros rather than garbage.
+  auto* block = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(length)]();
+  if (block == nullptr) {
+    std::fclose(file);
+    return 0;
+  }
+  data = block;
+  size = static_cast<std::uint32_t>(length);
+  std::fseek(file, 0, SEEK_SET);
+  // Whether the read delivered every byte is not examined.
+  [[maybe_unused]] std::size_t read = std::fread(data, 1, size, file);
+  std::fclose(file);
+  return 1;
+}
+
+int WaveData::ReadFormat(platform::WaveFormat& format) const {
+  if (data == nullptr) {
+    return 0;
+  }
+  RiffReader reader(data, size);
+  RiffChunk chunk;
+  if (!DescendTo(reader, kFormatId, &chunk)) {
+    return 0;
+  }
+  // 18 bytes whatever the chunk's size: with a 16-byte PCM chunk the last
+  // two are the first bytes of the next chunk, and nobody reads them.
+  std::uint8_t bytes[platform::kWaveFormatBytes] = {};
+  reader.Read(bytes, sizeof bytes);
+  reader.Ascend(chunk);
+  format = DecodeFormat(bytes);
+  return 1;
+}
+
+std::uint32_t WaveData::DataSize() const {
+  if (data == nullptr) {
+    return 0;
+  }
+  RiffReader reader(data, size);
+  RiffChunk chunk;
+  return DescendTo(reader, kDataId, &chunk) ? chunk.size : 0;
+}
+
+std::uint32_t WaveData::ReadData(void* destination, std::uint32_t capacity) const {
+  if (data == nullptr) {
+    return 0;
+  }
+  RiffReader reader(data, size);
+  RiffChunk chunk;
+  if (!DescendTo(reader, kDataId, &chunk)) {
+    return 0;
+  }
+  const std::uint32_t count = chunk.size < capacity ? chunk.size : capacity;
+  const std::uint32_t delivered = reader.Read(destination, count);
+  if (delivered < count) {
+    // A "data" chunk that claims more than the file holds: the bytes the
+    // file could not give are silence, not whatever the buffer held.
+    std::memset(static_cast<std::uint8_t*>(destination) + delivered, SilenceByte(*this),
+                count - delivered);
+  }
+  // The count asked for, whatever the read delivered.
+  return count;
+}
+
+int WaveData::Free() {
+  if (data == nullptr) {
+    return 0;
+  }
+  delete[] data;
+  data = nullptr;
+  size = 0;
+  return 1;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/sound.h"
+
+// One whole RIFF WAVE file held in memory. Every reading operation walks the
+// file's chunks afresh from its first byte, through a reader of its own that
+// lives only for that operation; nothing is parsed or cached in between.
+class WaveData {
+ public:
+  WaveData() = default;
+  WaveData(const WaveData&) = delete;
+  WaveData& operator=(const WaveData&) = delete;
+  virtual ~WaveData();
+
+  // Reads the named file whole into a new block, giving back any block held
+  // before. 1 when a block holding the file was obtained; 0 (and no block)
+  // for a missing, unreadable or empty file, or one that does not fit.
+  int Load(const char* fileName);
+
+  // Fills format from the 18 bytes at the start of the "fmt " chunk, whatever
+  // that chunk's size (bytes past the file's end read as 0). 1 when the
+  // record holds a block and the file has a "fmt " chunk; otherwise 0, and
+  // format is left as it was.
+  int ReadFormat(platform::WaveFormat& format) const;
+
+  // The size the "data" chunk claims; 0 without a block or a "data" chunk.
+  std::uint32_t DataSize() const;
+
+  // Copies min(capacity, DataSize()) sample bytes into destination and
+  // answers that count. Where the file ends before the count, the rest of
+  // the count is filled with silence (128 for 8-bit sound, else 0) rather
+  // than left as the destination held it.
+  std::uint32_t ReadData(void* destination, std::uint32_t capacity) const;
+
+  // Gives the block back: 1 when there was one, 0 when there was none.
+  int Free();
+
+  std::uint8_t* data = nullptr;  // the whole file; null while empty
+  std::uint32_t size = 0;        // the file's length in bytes
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sound.h"
+
+// The mixing shared by both sound backends: the sound buffers, their voices
+// and the attached music source, summed into the output device's stereo
+// float stream. The backend opens the real device (or none, headless) and
+// calls Mix from its mixing context; everything here is guarded by the one
+// output lock (LockOutput in audio_output.h), which Mix holds while it runs.
+
+namespace platform {
+
+// One static buffer. The bytes are what the program wrote, in the buffer's
+// own format; frames is that sound converted once, at unlock, to the
+// device's rate as interleaved stereo float.
+struct SoundBuffer {
+  WaveFormat format;
+  std::vector<std::uint8_t> bytes;
+  std::vector<float> frames;
+  std::size_t position = 0;  // next frame to play
+  std::uint32_t lockedBytes = 0;
+  std::uint8_t* lockedRegion = nullptr;
+  bool playing = false;
+  bool lost = false;
+};
+
+}  // namespace platform
+
+namespace platform::mixer {
+
+// Fixed gains: one effect at full scale stays well inside -1..1, and the
+// soft limiter keeps the rare worst case (every effect and the music at
+// their peaks together) from clipping.
+inline constexpr float kEffectGain = 0.5f;
+inline constexpr float kMusicGain = 0.5f;
+// Below this level the limiter passes samples unchanged.
+inline constexpr float kLimiterKnee = 0.75f;
+
+// Device rates and buffer size of both backends.
+inline constexpr int kDeviceSampleRate = 48000;
+inline constexpr int kDeviceBufferFrames = 512;
+
+// The device opens with its real rate and buffer size; closing it ends every
+// buffer made while it was open.
+void OpenDevice(int sampleRate, int bufferFrames);
+void CloseDevice();
+bool IsDeviceOpen();
+int BufferFrames();
+
+// PCM, 1 or 2 channels of 8 or 16 bits, 4000..192000 Hz, matching alignment.
+bool IsPlayableFormat(const WaveFormat& format);
+
+// The buffer operations of sound.h, without fault injection. 0 on success.
+int CreateBuffer(const SoundBufferDesc& desc, SoundBuffer** buffer);
+int LockBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes, void** region,
+               std::uint32_t* regionBytes);
+int UnlockBuffer(SoundBuffer* buffer, void* region, std::uint32_t bytesWritten);
+std::uint32_t BufferStatus(const SoundBuffer& buffer);
+int PlayBuffer(SoundBuffer* buffer);
+void DestroyBuffer(SoundBuffer* buffer);
+
+// A lost buffer is silent and refuses to play until restored; a restored
+// buffer holds silence until it is written again.
+void MarkLost(SoundBuffer* buffer);
+void MarkAllLost();
+void RestoreBuffer(SoundBuffer* buffer);
+
+// Every buffer the open device holds, in creation order.
+std::vector<const SoundBuffer*> LiveBuffers();
+
+// Converts whole frames of `bytes` in `format` to interleaved stereo float
+// at outRate (linear interpolation between neighbouring frames).
+std::vector<float> ConvertToStereo(const WaveFormat& format, const std::uint8_t* bytes,
+                                   std::size_t byteCount, int outRate);
+
+// Soft limiter: identity below the knee, then bending smoothly towards full
+// scale, never past it.
+float Limit(float sample);
+
+// Fills `frames` frames of interleaved stereo: the playing voices and the
+// music source, limited. Silence while the device is closed.
+void Mix(float* stereo, int frames);
+
+}  // namespace platform::mixer

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/sound.h"
+
+// Test controls of the headless sound device: no sound card, the test pulls
+// the mixed output itself. Fault injection uses the operation names of
+// sound.h ("CreateSoundDevice", "SetSoundCooperativeLevel",
+// "CreateSoundBuffer", "LockSoundBuffer", "UnlockSoundBuffer",
+// "GetSoundBufferStatus", "RestoreSoundBuffer", "PlaySoundBuffer",
+// "ReleaseSoundBuffer", "ReleaseSoundDevice").
+namespace platform::headless {
+
+// What the device does next: mixes `frames` frames of interleaved stereo
+// (the playing voices and the attached music source), as the real device's
+// callback would. Silence while no device is open.
+void PullOutput(float* stereo, int frames);
+
+// The device's buffer size in frames: what one callback of the real device
+// mixes. 0 while no device is open.
+int OutputBufferFrames();
+
+bool SoundDeviceOpen();
+
+// One buffer the open device holds.
+struct VoiceView {
+  const SoundBuffer* buffer = nullptr;
+  bool playing = false;
+  bool lost = false;
+  std::size_t position = 0;    // next frame to play, at the device rate
+  std::size_t frameCount = 0;  // length at the device rate
+  std::size_t byteCount = 0;   // size in its own format
+};
+
+// Every buffer of the open device, in creation order.
+std::vector<VoiceView> SoundBuffers();
+// Only the buffers that are sounding now.
+std::vector<VoiceView> PlayingVoices();
+
+// Takes the buffer's memory away, as another program taking the device would.
+void MarkBufferLost(SoundBuffer* buffer);
+void MarkAllBuffersLost();
+
+// While on, every RestoreSoundBuffer is refused (the device is still taken).
+void RefuseRestore(bool refuse);
+
+// Closes the device, ends every buffer, detaches no music and clears
+// RefuseRestore.
+void ResetHeadlessSound();
+
+}  // namespace platform::headless

@@ -1,0 +1,114 @@
+#include <SDL.h>
+
+#include "platform/common/mixer.h"
+#include "platform/sound.h"
+
+// The sound device on SDL's own audio: one device opened with a callback
+// that runs the shared mixer, which pulls the effects' voices and the music
+// source together. SDL converts the mixer's 48 kHz stereo float to whatever
+// the sound card takes.
+namespace platform {
+
+struct SoundDevice {
+  SDL_AudioDeviceID id = 0;
+};
+
+namespace {
+
+SoundDevice* openDevice = nullptr;
+
+void MixCallback(void* /*user*/, Uint8* stream, int length) {
+  const int frames = length / static_cast<int>(2 * sizeof(float));
+  mixer::Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+SDL_AudioDeviceID OpenOutput(int* sampleRate, int* bufferFrames) {
+  SDL_AudioSpec wanted{};
+  wanted.freq = mixer::kDeviceSampleRate;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 2;
+  wanted.samples = mixer::kDeviceBufferFrames;
+  wanted.callback = MixCallback;
+  SDL_AudioSpec obtained{};
+  // No changes allowed: SDL converts to the card, so the mixer always sees
+  // exactly the format it asked for.
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  *sampleRate = obtained.freq;
+  *bufferFrames = obtained.samples;
+  return id;
+}
+
+}  // namespace
+
+int CreateSoundDevice(SoundDevice** device) {
+  *device = nullptr;
+  if (openDevice != nullptr || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return 1;
+  }
+  int sampleRate = 0;
+  int bufferFrames = 0;
+  SDL_AudioDeviceID id = OpenOutput(&sampleRate, &bufferFrames);
+  if (id == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 1;
+  }
+  mixer::OpenDevice(sampleRate, bufferFrames);
+  openDevice = new SoundDevice{id};
+  SDL_PauseAudioDevice(id, 0);
+  *device = openDevice;
+  return 0;
+}
+
+// SDL shares the device with other programs on its own: always granted.
+int SetSoundCooperativeLevel(SoundDevice* /*device*/, WindowHandle /*window*/, int /*level*/) {
+  return 0;
+}
+
+int CreateSoundBuffer(SoundDevice* device, const SoundBufferDesc& desc, SoundBuffer** buffer) {
+  *buffer = nullptr;
+  if (device == nullptr || device != openDevice) {
+    return 1;
+  }
+  return mixer::CreateBuffer(desc, buffer);
+}
+
+int LockSoundBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes, void** region,
+                    std::uint32_t* regionBytes) {
+  return mixer::LockBuffer(buffer, offset, bytes, region, regionBytes);
+}
+
+int UnlockSoundBuffer(SoundBuffer* buffer, void* region, std::uint32_t bytesWritten) {
+  return mixer::UnlockBuffer(buffer, region, bytesWritten);
+}
+
+int GetSoundBufferStatus(SoundBuffer* buffer, std::uint32_t* status) {
+  *status = mixer::BufferStatus(*buffer);
+  return 0;
+}
+
+// SDL never takes a buffer's memory away, so there is nothing to give back.
+int RestoreSoundBuffer(SoundBuffer* /*buffer*/) {
+  return 0;
+}
+
+int PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t /*flags*/) {
+  return mixer::PlayBuffer(buffer);
+}
+
+void ReleaseSoundBuffer(SoundBuffer* buffer) {
+  mixer::DestroyBuffer(buffer);
+}
+
+void ReleaseSoundDevice(SoundDevice* device) {
+  if (device == nullptr || device != openDevice) {
+    return;
+  }
+  // Closing waits for a running callback, so the buffers can go after it.
+  SDL_CloseAudioDevice(openDevice->id);
+  mixer::CloseDevice();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  delete openDevice;
+  openDevice = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// Feeds arbitrary bytes to WaveData as a file, then does what the sound
+// effects' set-up does with it: format, size, a headless buffer of that
+// size, the samples read into its locked region and converted at unlock.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "audio/wave_data.h"
+#include "platform/headless/headless_sound.h"
+#include "platform/sound.h"
+
+namespace {
+
+const std::string& ScratchFile() {
+  static const std::string name = [] {
+    std::atexit([] { std::remove(ScratchFile().c_str()); });
+    return "/tmp/fuzz_wave_data_" + std::to_string(getpid()) + ".wav";
+  }();
+  return name;
+}
+
+bool WriteScratch(const std::uint8_t* bytes, std::size_t size) {
+  std::FILE* file = std::fopen(ScratchFile().c_str(), "wb");
+  if (file == nullptr) {
+    return false;
+  }
+  std::fwrite(bytes, 1, size, file);
+  std::fclose(file);
+  return true;
+}
+
+platform::SoundDevice* Device() {
+  static platform::SoundDevice* device = [] {
+    platform::SoundDevice* made = nullptr;
+    platform::CreateSoundDevice(&made);
+    return made;
+  }();
+  return device;
+}
+
+void FillBuffer(const WaveData& wave) {
+  platform::WaveFormat format;
+  wave.ReadFormat(format);
+  platform::SoundBufferDesc desc;
+  desc.bufferBytes = wave.DataSize();
+  desc.format = &format;
+  platform::SoundBuffer* buffer = nullptr;
+  if (platform::CreateSoundBuffer(Device(), desc, &buffer) != 0) {
+    return;
+  }
+  void* region = nullptr;
+  std::uint32_t length = 0;
+  if (platform::LockSoundBuffer(buffer, 0, desc.bufferBytes, &region, &length) == 0) {
+    platform::UnlockSoundBuffer(buffer, region, wave.ReadData(region, length));
+    platform::PlaySoundBuffer(buffer, 0);
+    float out[2 * 64];
+    platform::headless::PullOutput(out, 64);
+  }
+  platform::ReleaseSoundBuffer(buffer);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  if (!WriteScratch(bytes, size)) {
+    return 0;
+  }
+  WaveData wave;
+  wave.Load(ScratchFile().c_str());
+  // A small fixed capacity and one the size claims (kept within memory).
+  std::vector<std::uint8_t> small(7);
+  wave.ReadData(small.data(), static_cast<std::uint32_t>(small.size()));
+  if (wave.DataSize() <= (1u << 16)) {
+    FillBuffer(wave);
+  }
+  return 0;
+}
