@@ -1,8 +1,32 @@
 #pragma once
 
+#include "platform/music.h"
+
+// The background music: composed once at start-up from the template, the style
+// and the chord map, played 1000 times over, restarted and re-tempoed by the
+// game (MusicPlay and MusicSetTempo are declared in game/sound_calls.h).
+struct MusicObjects {
+  platform::MusicPerformance* performance = nullptr;
+  platform::MusicLoader* loader = nullptr;
+  platform::MusicComposer* composer = nullptr;
+  platform::MusicSegment* musicTemplate = nullptr;
+  platform::MusicStyle* musicStyle = nullptr;
+  platform::MusicChordMap* chordMap = nullptr;
+  platform::MusicSegment* musicSegment = nullptr;
+};
+
+inline MusicObjects musicObjects;
+
 // Makes the music objects, composes the piece and starts it at 180 beats per
 // minute; stores a text in pendingError and returns 0 on failure.
 int InitMusic();
 
+// Loads the three music files and composes the piece; 1 or 0, stores no text.
+int ComposeMusic();
+
 // Stops the music and releases every music object that exists.
 void ReleaseMusic();
+
+// For tests: forgets every music object without releasing it (use after
+// ReleaseMusic, or to start a case from nothing).
+void ResetMusicRecords();

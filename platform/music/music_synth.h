@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The performance's sound: FluidSynth's MIDI player and synthesizer, driven by
+// the samples we ask for (no audio driver of its own). Play, Stop and SetTempo
+// change what Render reads; the caller serialises them with Render.
+namespace platform::music {
+
+struct SynthNoteOn {
+  int64_t frame = 0;  // frames rendered before the block that started it
+  int channel = 0;
+  int key = 0;
+  int velocity = 0;
+};
+
+using SynthNoteObserver = void (*)(const SynthNoteOn& note, void* user);
+
+// Where a General MIDI sound font is looked for, best first.
+std::vector<std::string> DefaultSoundFontPaths();
+
+class MusicSynth {
+ public:
+  MusicSynth();
+  ~MusicSynth();
+  MusicSynth(const MusicSynth&) = delete;
+  MusicSynth& operator=(const MusicSynth&) = delete;
+
+  // Makes the synthesizer at `sampleRate` and loads the first sound font found.
+  // Without one it still plays (silently) and `warning` says why. False only
+  // when FluidSynth itself cannot be set up.
+  bool Create(int sampleRate, const std::vector<std::string>& fontPaths, std::string& warning);
+
+  // Plays the MIDI file from its start, `passes` times in all, replacing what
+  // played; the old notes are cut. With `bpm` > 0 that tempo replaces the file's.
+  void Play(const std::vector<uint8_t>& midiFile, int passes, double bpm);
+  // Changes the tempo at once, also of what plays later; bpm > 0.
+  void SetTempo(double bpm);
+  // Silences everything at once.
+  void Stop();
+
+  // Fills interleaved stereo float frames; silence before Create.
+  void Render(float* interleavedStereo, int frames);
+
+  bool HasSoundFont() const { return fontId_ >= 0; }
+  bool IsPlaying() const;
+  int SampleRate() const { return sampleRate_; }
+  int64_t FramesRendered() const { return framesRendered_; }
+  double ExternalBpm() const { return externalBpm_; }  // 0 while the file sets it
+  void SetNoteObserver(SynthNoteObserver observer, void* user);
+
+ private:
+  struct Fluid;
+  void DeletePlayer();
+
+  std::unique_ptr<Fluid> fluid_;
+  int fontId_ = -1;
+  int sampleRate_ = 0;
+  int64_t framesRendered_ = 0;
+  double externalBpm_ = 0;
+  SynthNoteObserver observer_ = nullptr;
+  void* observerUser_ = nullptr;
+};
+
+}  // namespace platform::music

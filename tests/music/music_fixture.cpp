@@ -1,0 +1,73 @@
+#include "music_fixture.h"
+
+#include "audio/music.h"
+#include "game/pending_error.h"
+#include "platform/headless/faults.h"
+#include "platform/headless/headless_music.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+MusicFolder::MusicFolder() {
+  char buffer[4096];
+  previous_ = getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+  char pattern[] = "/tmp/grindo-music-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  path_ = made != nullptr ? made : "/tmp";
+  if (chdir(path_.c_str()) != 0) {
+    std::abort();
+  }
+}
+
+MusicFolder::~MusicFolder() {
+  for (const char* name : {"Template1.tpl", "Style1.sty", "Chordmap1.cdm"}) {
+    std::remove((path_ + "/" + name).c_str());
+  }
+  if (chdir(previous_.c_str()) != 0) {
+    std::abort();
+  }
+  rmdir(path_.c_str());
+}
+
+void MusicFolder::Write(const std::string& name, const std::string& text) const {
+  std::ofstream(path_ + "/" + name, std::ios::binary) << text;
+}
+
+void MusicFolder::Remove(const std::string& name) const {
+  std::remove((path_ + "/" + name).c_str());
+}
+
+void MusicFolder::CopyGameFiles() const {
+  for (const char* name : {"Template1.tpl", "Style1.sty", "Chordmap1.cdm"}) {
+    Write(name, GameMusicFile(name));
+  }
+}
+
+std::string GameMusicFile(const std::string& name) {
+  std::ifstream file(std::string(GRINDO_MUSIC_ASSETS) + "/" + name, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<float> RenderSeconds(double seconds) {
+  int rate = platform::headless::LiveMusicSampleRate();
+  size_t frames = static_cast<size_t>(seconds * (rate > 0 ? rate : 44100));
+  std::vector<float> samples(frames * 2);
+  platform::headless::RenderMusic(samples.data(), static_cast<int>(frames));
+  return samples;
+}
+
+void ResetMusicWorld() {
+  ReleaseMusic();
+  ResetMusicRecords();
+  platform::headless::ResetFaults();
+  platform::headless::ClearCallLog();
+  platform::headless::SetCallRecording(false);
+  platform::headless::ResetMusicPlatform();
+  pendingError = nullptr;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A scratch folder that is the current directory while it lives, holding the
+// game's three music files (or test versions of them).
+class MusicFolder {
+ public:
+  MusicFolder();
+  ~MusicFolder();
+  MusicFolder(const MusicFolder&) = delete;
+  MusicFolder& operator=(const MusicFolder&) = delete;
+
+  // Writes `text` as `name` in the folder; Remove deletes a file.
+  void Write(const std::string& name, const std::string& text) const;
+  void Remove(const std::string& name) const;
+  // Copies the game's own three files in.
+  void CopyGameFiles() const;
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// The text of one of the game's own music files.
+std::string GameMusicFile(const std::string& name);
+
+// Renders `seconds` of the live performance at its rate; interleaved stereo.
+std::vector<float> RenderSeconds(double seconds);
+
+// Starts a case from nothing: music released and forgotten, faults, call log and
+// headless music controls reset, no pending error.
+void ResetMusicWorld();

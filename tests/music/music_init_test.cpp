@@ -1,0 +1,224 @@
+#include "audio/music.h"
+#include "game/pending_error.h"
+#include "game/sound_calls.h"
+#include "music_fixture.h"
+#include "platform/headless/faults.h"
+#include "platform/headless/headless_music.h"
+#include "platform/music/music_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::headless::CallLog;
+using platform::headless::FailAlways;
+using platform::headless::FailCall;
+
+class MusicInit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMusicWorld();
+    // No sound font: these cases are about objects and texts, not sound.
+    platform::headless::SetSoundFontPaths({});
+    folder_.CopyGameFiles();
+  }
+  void TearDown() override { ResetMusicWorld(); }
+
+  static void Record() {
+    platform::headless::ClearCallLog();
+    platform::headless::SetCallRecording(true);
+  }
+
+  static bool AllFieldsEmpty() {
+    const MusicObjects& m = musicObjects;
+    return !m.performance && !m.loader && !m.composer && !m.musicTemplate && !m.musicStyle &&
+           !m.chordMap && !m.musicSegment;
+  }
+
+  MusicFolder folder_;
+};
+
+TEST_F(MusicInit, StartsWithTheStepsInOrderAndStoresNoText) {
+  Record();
+  EXPECT_EQ(InitMusic(), 1);
+  EXPECT_EQ(pendingError, nullptr);
+  std::vector<std::string> expected = {"CreateMusicPerformance",
+                                       "CreateMusicLoader",
+                                       "CreateMusicComposer",
+                                       "PerformanceInit",
+                                       "PerformanceSetGlobalParam",
+                                       "PerformanceAddPort",
+                                       "LoaderEnableCache",
+                                       "LoaderGetObject",
+                                       "LoaderGetObject",
+                                       "LoaderGetObject",
+                                       "ComposeSegmentFromTemplate",
+                                       "SegmentSetRepeats",
+                                       "PerformancePlaySegment",
+                                       "SegmentSetParam",
+                                       "PerformanceAllocMessage",
+                                       "PerformanceSendMessage"};
+  EXPECT_EQ(CallLog(), expected);
+  EXPECT_EQ(musicObjects.musicSegment->repeats, 999u);
+  EXPECT_TRUE(musicObjects.musicSegment->tempoDisabled);
+  EXPECT_EQ(musicObjects.performance->tempo, 180);
+}
+
+struct FailingStep {
+  const char* operation;
+  int nth;
+  const char* text;
+  std::vector<std::string> released;  // what ReleaseMusic releases afterwards
+};
+
+TEST_F(MusicInit, EachFailingStepStoresItsTextAndWhatWasMadeIsReleased) {
+  const std::vector<FailingStep> cases = {
+      {"CreateMusicPerformance", 1, "Error creating DirectMusicPerformance object", {}},
+      {"CreateMusicLoader", 1, "Error creating DirectMusicLoader object", {"ReleasePerformance"}},
+      {"CreateMusicComposer",
+       1,
+       "Error creating DirectMusicComposer object",
+       {"ReleaseLoader", "ReleasePerformance"}},
+      {"LoaderGetObject",
+       1,
+       "Error loading music",
+       {"ReleaseComposer", "ReleaseLoader", "ReleasePerformance"}},
+      {"LoaderGetObject",
+       2,
+       "Error loading music",
+       {"ReleaseTemplate", "ReleaseComposer", "ReleaseLoader", "ReleasePerformance"}},
+      {"LoaderGetObject",
+       3,
+       "Error loading music",
+       {"ReleaseTemplate", "ReleaseStyle", "ReleaseComposer", "ReleaseLoader",
+        "ReleasePerformance"}},
+      {"ComposeSegmentFromTemplate",
+       1,
+       "Error loading music",
+       {"ReleaseTemplate", "ReleaseStyle", "ReleaseChordMap", "ReleaseComposer", "ReleaseLoader",
+        "ReleasePerformance"}},
+  };
+  for (const FailingStep& c : cases) {
+    SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth));
+    ResetMusicWorld();
+    platform::headless::SetSoundFontPaths({});
+    FailCall(c.operation, c.nth);
+    EXPECT_EQ(InitMusic(), 0);
+    ASSERT_NE(pendingError, nullptr);
+    EXPECT_STREQ(pendingError, c.text);
+    Record();
+    ReleaseMusic();
+    std::vector<std::string> releases;
+    for (const std::string& call : CallLog()) {
+      if (call.rfind("Release", 0) == 0) {
+        releases.push_back(call);
+      }
+    }
+    EXPECT_EQ(releases, c.released);
+    EXPECT_TRUE(AllFieldsEmpty());
+  }
+}
+
+TEST_F(MusicInit, AMissingOrMalformedFileEndsStartUpWithErrorLoadingMusic) {
+  struct Case {
+    const char* file;
+    const char* text;  // nullptr: the file is missing
+  };
+  const Case cases[] = {
+      {"Template1.tpl", nullptr}, {"Style1.sty", nullptr},     {"Chordmap1.cdm", nullptr},
+      {"Template1.tpl", ""},      {"Style1.sty", "style x\n"}, {"Chordmap1.cdm", "\x7f\x45LF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.text ? " malformed" : " missing"));
+    ResetMusicWorld();
+    platform::headless::SetSoundFontPaths({});
+    folder_.CopyGameFiles();
+    if (c.text == nullptr) {
+      folder_.Remove(c.file);
+    } else {
+      folder_.Write(c.file, c.text);
+    }
+    EXPECT_EQ(InitMusic(), 0);
+    ASSERT_NE(pendingError, nullptr);
+    EXPECT_STREQ(pendingError, "Error loading music");
+    EXPECT_EQ(musicObjects.musicSegment, nullptr);
+    ReleaseMusic();
+    EXPECT_TRUE(AllFieldsEmpty());
+  }
+}
+
+TEST_F(MusicInit, UntestedStepsMayFailAndStartUpStillSucceeds) {
+  for (const char* operation :
+       {"PerformanceInit", "PerformanceSetGlobalParam", "PerformanceAddPort", "LoaderEnableCache",
+        "SegmentSetRepeats", "PerformancePlaySegment", "SegmentSetParam", "PerformanceAllocMessage",
+        "PerformanceSendMessage"}) {
+    SCOPED_TRACE(operation);
+    ResetMusicWorld();
+    platform::headless::SetSoundFontPaths({});
+    FailAlways(operation);
+    EXPECT_EQ(InitMusic(), 1);
+    EXPECT_EQ(pendingError, nullptr);
+    MusicPlay();
+    MusicSetTempo(240);
+    ReleaseMusic();
+    EXPECT_TRUE(AllFieldsEmpty());
+  }
+}
+
+TEST_F(MusicInit, ReleaseClearsTheCacheStopsClosesDownThenReleasesInOrder) {
+  ASSERT_EQ(InitMusic(), 1);
+  Record();
+  ReleaseMusic();
+  std::vector<std::string> expected = {
+      "LoaderClearCache", "PerformanceStop",   "PerformanceCloseDown", "ReleaseSegment",
+      "ReleaseTemplate",  "ReleaseStyle",      "ReleaseChordMap",      "ReleaseComposer",
+      "ReleaseLoader",    "ReleasePerformance"};
+  EXPECT_EQ(CallLog(), expected);
+  EXPECT_TRUE(AllFieldsEmpty());
+  EXPECT_EQ(platform::music_core::LivePerformance(), nullptr);
+
+  platform::headless::ClearCallLog();
+  ReleaseMusic();  // a second shutdown releases nothing
+  EXPECT_TRUE(CallLog().empty());
+}
+
+TEST_F(MusicInit, PlayAndTempoBeforeStartUpAndAfterReleaseDoNothing) {
+  Record();
+  MusicPlay();
+  MusicSetTempo(210);
+  EXPECT_TRUE(CallLog().empty());
+
+  ASSERT_EQ(InitMusic(), 1);
+  ReleaseMusic();
+  platform::headless::ClearCallLog();
+  MusicPlay();  // a space key-down during the shutdown's message box
+  MusicSetTempo(180);
+  EXPECT_TRUE(CallLog().empty());
+  EXPECT_FALSE(platform::headless::LiveMusicPlaying());
+}
+
+TEST_F(MusicInit, ARefusedMessageLeavesTheTempoAsItWas) {
+  ASSERT_EQ(InitMusic(), 1);
+  MusicSetTempo(240);
+  FailCall("PerformanceAllocMessage");
+  MusicSetTempo(300);
+  EXPECT_EQ(musicObjects.performance->tempo, 240);
+  EXPECT_EQ(musicObjects.performance->synth->ExternalBpm(), 240);
+}
+
+TEST_F(MusicInit, WithoutASoundFontTheMusicStillRunsSilently) {
+  ASSERT_EQ(InitMusic(), 1);
+  EXPECT_FALSE(platform::headless::LiveMusicHasSoundFont());
+  EXPECT_TRUE(platform::headless::LiveMusicPlaying());
+  std::vector<float> samples = RenderSeconds(1.0);
+  for (float s : samples) {
+    ASSERT_LT(std::fabs(s), 1e-6f);
+  }
+  EXPECT_FALSE(platform::headless::MusicNotesPlayed().empty());
+}
+
+}  // namespace
