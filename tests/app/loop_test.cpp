@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/main_loop.h"
+#include "fake_layers.h"
+#include "platform/clock.h"
+#include "shell_fixture.h"
+
+namespace {
+
+// The clock shows the script's readings one per read, the first being the
+// start reading; when the script is used up a quit is posted and the clock
+// stands still. Each frame records the reading it started at.
+struct ClockScript {
+  const char* name;
+  std::int64_t frequency;  // 0: the millisecond clock
+  std::vector<std::int64_t> readings;
+  std::vector<std::int64_t> frameReadings;
+};
+
+constexpr std::int64_t kNearWrap = 0xFFFFFFF8;
+
+const ClockScript kScripts[] = {
+    {"a reading equal to the deadline runs no frame", 1000, {100, 100, 101, 117, 118}, {101, 118}},
+    {"the first frame waits only for the clock to move", 1000, {500, 501}, {501}},
+    {"1000 ticks per second give a period of 16", 1000, {0, 1, 16, 17, 18}, {1, 18}},
+    {"the remainder of frequency / 60 is dropped", 3579545, {0, 1, 59660, 59661}, {1, 59661}},
+    {"a long pause gives one frame and no burst",
+     1000,
+     {0, 1, 1000, 1001, 1016, 1017},
+     {1, 1000, 1017}},
+    {"the millisecond clock spaces frames 17 ms", 0, {1000, 1001, 1016, 1017, 1018}, {1001, 1018}},
+    {"the millisecond clock runs on across its wrap",
+     0,
+     {kNearWrap, kNearWrap + 1, 5, 9, 10, 27},
+     {kNearWrap + 1, 10, 27}},
+};
+
+class LoopTest : public ShellTest {
+ protected:
+  std::vector<std::int64_t> RunScript(const ClockScript& script) {
+    platform::headless::SetCounterFrequency(script.frequency);
+    std::size_t next = 0;
+    std::int64_t shown = 0;
+    platform::headless::SetClockReadHook([&] {
+      if (next == script.readings.size()) {
+        platform::PostQuitMessage(0);
+        return;
+      }
+      shown = script.readings[next++];
+      platform::headless::SetCounter(shown);
+      platform::headless::SetMilliseconds(static_cast<std::uint32_t>(shown));
+    });
+    std::vector<std::int64_t> frames;
+    fake::TheLayers().onFrame = [&] { frames.push_back(shown); };
+    EXPECT_EQ(RunMainLoop(), 0);
+    return frames;
+  }
+};
+
+TEST_F(LoopTest, FramesRunOnlyWhenTheClockIsPastTheDeadline) {
+  for (const ClockScript& script : kScripts) {
+    SCOPED_TRACE(script.name);
+    ResetAll();
+    EXPECT_EQ(RunScript(script), script.frameReadings);
+  }
+}
+
+TEST_F(LoopTest, ClockChoice) {
+  platform::headless::SetCounterFrequency(1000);
+  platform::headless::SetCounter(77);
+  const FrameClock counter = ChooseFrameClock();
+  EXPECT_TRUE(counter.useCounter);
+  EXPECT_EQ(counter.period, 16u);
+  EXPECT_EQ(counter.deadline, 77);
+
+  platform::headless::SetCounterFrequency(0);
+  platform::headless::SetMilliseconds(0xFFFFFFFFu);
+  const FrameClock milliseconds = ChooseFrameClock();
+  EXPECT_FALSE(milliseconds.useCounter);
+  EXPECT_EQ(milliseconds.period, 16u);
+  EXPECT_EQ(milliseconds.deadline, 0xFFFFFFFF) << "widened with zeros";
+}
+
+TEST_F(LoopTest, NoCounterWhenItsFrequencyCannotBeRead) {
+  platform::headless::FailCall("CounterFrequency");
+  EXPECT_FALSE(ChooseFrameClock().useCounter);
+}
+
+TEST_F(LoopTest, MessagesGoBeforeFrames) {
+  platform::headless::SetClockReadHook(
+      [now = std::int64_t{0}]() mutable { platform::headless::SetCounter(now += 100000); });
+  platform::headless::QueueMessage(platform::kMessagePaint);
+  platform::headless::QueueMessage(platform::kMessagePaint);
+  int frame = 0;
+  fake::TheLayers().onFrame = [&] {
+    if (++frame == 1) {
+      platform::headless::QueueMessage(platform::kMessagePaint);
+    } else {
+      platform::PostQuitMessage(0);
+    }
+  };
+  EXPECT_EQ(RunMainLoop(), 0);
+
+  const std::vector<std::string> expected = {
+      "CounterValue",                                    // the start reading
+      "PollMessage",  "DispatchMessage",                 // one message per pass, no reading
+      "PollMessage",  "DispatchMessage",                 //
+      "PollMessage",  "CounterValue",    "RenderFrame",  // empty queue: a frame
+      "PollMessage",  "DispatchMessage",                 // the message the frame posted
+      "PollMessage",  "CounterValue",    "RenderFrame",  // quit requested here
+      "PollMessage",  "DispatchMessage",                 // the quit, then the loop ends
+  };
+  EXPECT_EQ(CallsAmong({"PollMessage", "DispatchMessage", "CounterValue", "RenderFrame"}),
+            expected);
+}
+
+TEST_F(LoopTest, QuitIsTranslatedAndDispatchedAndEndsTheLoop) {
+  platform::headless::SetClockReadHook(
+      [now = std::int64_t{0}]() mutable { platform::headless::SetCounter(now += 100000); });
+  fake::TheLayers().onFrame = [] { platform::PostQuitMessage(5); };
+  EXPECT_EQ(RunMainLoop(), 5) << "the exit code is the quit message's";
+  EXPECT_EQ(fake::TheLayers().framesRun, 1);
+  const std::vector<std::string> tail = {"RenderFrame", "PollMessage", "TranslateMessage",
+                                         "DispatchMessage"};
+  const std::vector<std::string> calls = CallsAmong(
+      {"RenderFrame", "PollMessage", "TranslateMessage", "DispatchMessage", "CounterValue"});
+  ASSERT_GE(calls.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()), tail);
+}
+
+// Escape during play: the shutdown runs inside the key-down and no frame
+// follows it, however far past the deadline the clock is.
+TEST_F(LoopTest, NoFrameAfterTheShutdown) {
+  ASSERT_EQ(InitApplication(platform::ProgramInstance(), platform::kShowDefault), 1);
+  platform::headless::SetClockReadHook(
+      [now = std::int64_t{0}]() mutable { platform::headless::SetCounter(now += 100000); });
+  fake::TheLayers().onFrame = [] {
+    if (fake::TheLayers().framesRun == 3) {
+      platform::headless::QueueKeyDown(platform::kKeyEscape);
+    }
+  };
+  EXPECT_EQ(RunMainLoop(), 0);
+  EXPECT_EQ(fake::TheLayers().framesRun, 3);
+  const std::vector<std::string> calls = CallsAmong({"RenderFrame", "ReleaseDisplay"});
+  EXPECT_EQ(calls.back(), "ReleaseDisplay");
+  EXPECT_TRUE(platform::headless::MainWindowState().destroyed);
+  EXPECT_TRUE(platform::headless::MessageBoxesShown().empty());
+}
+
+}  // namespace

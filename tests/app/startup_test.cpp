@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/win_main.h"
+#include "fake_layers.h"
+#include "game/pending_error.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using platform::headless::MainWindowHandle;
+using platform::headless::MainWindowState;
+using platform::headless::MessageBoxesShown;
+
+const std::vector<std::string> kStartUpCalls = {
+    "RegisterWindowClass", "ScreenWidth",       "ScreenHeight", "CreateMainWindow",
+    "ShowWindow",          "UpdateWindow",      "InitDisplay",  "LoadSprites",
+    "InitSoundEffects",    "OpenThreadLibrary", "InitMusic",
+};
+
+const std::vector<std::string> kShutdownCalls = {"ReleaseDisplay", "ReleaseSoundEffects",
+                                                 "ReleaseMusic", "CloseThreadLibrary"};
+
+struct StartFailure {
+  const char* failingCall;
+  const char* text;
+  std::vector<std::string> objectsReleased;
+  bool windowExists;
+};
+
+const StartFailure kStartFailures[] = {
+    {"RegisterWindowClass", "Error Registering Window Class", {}, false},
+    {"CreateMainWindow", "Error Creating Window", {}, false},
+    {"InitDisplay", fake::kDisplayText, {}, true},
+    {"LoadSprites", fake::kSpritesText, {"display"}, true},
+    {"InitSoundEffects", fake::kSoundText, {"sprites", "display"}, true},
+    {"InitMusic", fake::kMusicText, {"sprites", "display", "sound"}, true},
+};
+
+int RunProgram() {
+  return WinMain(platform::ProgramInstance(), nullptr, "", platform::kShowDefault);
+}
+
+TEST_F(ShellTest, EachFailedStepIsReportedOnceAfterEveryRelease) {
+  for (const StartFailure& failure : kStartFailures) {
+    SCOPED_TRACE(failure.failingCall);
+    ResetAll();
+    platform::headless::FailCall(failure.failingCall);
+    // A key-down that waits in the queue must not lead into the loop.
+    platform::headless::QueueKeyDown(platform::kKeySpace);
+
+    EXPECT_EQ(RunProgram(), 0);
+
+    // The start-up stops at the failing step; the shutdown releases in order
+    // and shows the box last.
+    std::vector<std::string> expected;
+    for (const std::string& call : kStartUpCalls) {
+      expected.push_back(call);
+      if (call == failure.failingCall) {
+        break;
+      }
+    }
+    expected.insert(expected.end(), kShutdownCalls.begin(), kShutdownCalls.end());
+    expected.push_back("ShowMessageBox");
+    EXPECT_EQ(Calls(), expected);
+
+    EXPECT_EQ(fake::TheLayers().objectsReleased, failure.objectsReleased);
+    ASSERT_EQ(MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(MessageBoxesShown()[0].text, failure.text);
+    EXPECT_EQ(MessageBoxesShown()[0].title, "Spiel - Davadudir");
+    EXPECT_EQ(pendingError, nullptr);
+    EXPECT_EQ(fake::TheLayers().framesRun, 0);
+    EXPECT_EQ(gameState.playing, 0) << "the queued key-down was dispatched";
+    // The window, if made, stays on screen behind the box.
+    EXPECT_EQ(MainWindowState().created, failure.windowExists);
+    EXPECT_EQ(MainWindowState().visible, failure.windowExists);
+    EXPECT_FALSE(MainWindowState().destroyed);
+  }
+}
+
+TEST_F(ShellTest, WindowIsThePopUpOnTheWholeScreenAndHandedToDisplayAndSound) {
+  platform::headless::SetScreenSize(1920, 1080);
+  platform::headless::FailCall("InitMusic");  // stop before the loop
+  RunProgram();
+
+  const platform::headless::WindowState& window = MainWindowState();
+  EXPECT_EQ(window.title, "Spiel - Davadudir");
+  EXPECT_EQ(window.className, "Spiel");
+  EXPECT_EQ(window.style, platform::kStylePopup | platform::kStyleVisible);
+  EXPECT_EQ(window.x, 0);
+  EXPECT_EQ(window.y, 0);
+  EXPECT_EQ(window.width, 1920);
+  EXPECT_EQ(window.height, 1080);
+  EXPECT_EQ(window.showCommand, platform::kShowDefault);
+  EXPECT_EQ(window.paints, 1);
+  const std::vector<platform::WindowHandle> handedOn = {MainWindowHandle(), MainWindowHandle()};
+  EXPECT_EQ(fake::TheLayers().windowsHandedOn, handedOn);
+}
+
+// Step 3 and opening the thread library decide nothing.
+TEST_F(ShellTest, UntestedStepsDoNotStopTheStart) {
+  for (const char* untested : {"ShowWindow", "UpdateWindow", "OpenThreadLibrary"}) {
+    SCOPED_TRACE(untested);
+    ResetAll();
+    platform::headless::FailCall(untested);
+    EXPECT_EQ(InitApplication(platform::ProgramInstance(), platform::kShowDefault), 1);
+    EXPECT_EQ(pendingError, nullptr);
+    EXPECT_EQ(Calls(), kStartUpCalls);
+  }
+}
+
+TEST_F(ShellTest, SecondShutdownReleasesNothingAndShowsNothing) {
+  platform::headless::FailCall("InitMusic");
+  RunProgram();
+  ASSERT_EQ(MessageBoxesShown().size(), 1u);
+  platform::headless::ClearCallLog();
+  fake::TheLayers().objectsReleased.clear();
+
+  ShutdownApplication();
+
+  EXPECT_EQ(Calls(), kShutdownCalls);
+  EXPECT_TRUE(fake::TheLayers().objectsReleased.empty());
+  EXPECT_EQ(MessageBoxesShown().size(), 1u);
+}
+
+TEST_F(ShellTest, LastStoredTextIsTheOneShown) {
+  fake::TheLayers().onFrame = [] {
+    pendingError = "first";
+    pendingError = "second";
+    platform::headless::QueueKeyDown(platform::kKeyEscape);
+  };
+  platform::headless::SetClockReadHook(
+      [now = std::int64_t{0}]() mutable { platform::headless::SetCounter(now += 100000); });
+  EXPECT_EQ(RunProgram(), 0);
+  ASSERT_EQ(MessageBoxesShown().size(), 1u);
+  EXPECT_EQ(MessageBoxesShown()[0].text, "second");
+}
+
+// Key-downs queued before a failed start reach the window from the box's
+// modal loop, after everything is released.
+TEST_F(ShellTest, KeyDownsFromTheBoxLoopTouchNothingReleased) {
+  platform::headless::QueueKeyDown(platform::kKeyLeft);
+  platform::headless::QueueKeyDown(platform::kKeySpace);
+  platform::headless::QueueKeyDown(platform::kKeyEscape);
+  platform::headless::QueueKeyDown(platform::kKeyEscape);
+  platform::headless::SetMessageBoxHook(platform::headless::RunModalLoop);
+  platform::headless::FailCall("InitSoundEffects");
+
+  EXPECT_EQ(RunProgram(), 0);
+
+  EXPECT_EQ(MessageBoxesShown().size(), 1u) << "the shutdown from Escape showed the box again";
+  EXPECT_EQ(fake::TheLayers().musicPlays, 0);
+  EXPECT_EQ(gameState.playing, 1);
+  EXPECT_TRUE(NoFlagSet());
+  EXPECT_TRUE(MainWindowState().destroyed);
+  EXPECT_EQ(fake::TheLayers().objectsReleased, (std::vector<std::string>{"sprites", "display"}));
+  EXPECT_EQ(fake::TheLayers().framesRun, 0);
+}
+
+}  // namespace
