@@ -11,7 +11,9 @@ int OutputSampleRate();
 
 // A music source fills `frames` frames of interleaved stereo float samples
 // (range -1..1) at OutputSampleRate(). The mixer calls it from its mixing
-// context (the audio thread on the real backend, the test's pull headless).
+// context (the audio thread on the real backend, the test's pull headless)
+// with the output lock held, so it must not take LockOutput itself. The
+// mixer adds it under the effects at a fixed gain, then soft-limits the sum.
 using MusicRenderFn = void (*)(float* interleavedStereo, int frames, void* user);
 
 // Attaches the music source that the mixer adds to the effects, replacing any

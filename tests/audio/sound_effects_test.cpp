@@ -231,6 +231,18 @@ TEST_F(SoundEffectsTest, DataClaimingMoreThanTheFileHoldsPlaysSilenceForTheRest)
   }
 }
 
+TEST_F(SoundEffectsTest, LineEndAndEndOfTextBytesReachTheBufferUnchanged) {
+  const std::string bytes = "\r\n\x1A\r\r\n\n\x1A";
+  folder.Write("drip.wav", wav::PcmWave(1, 48000, 8, bytes));
+  ASSERT_EQ(InitSoundEffects(nullptr), 1);
+  PlayEffect(Drip);
+  const std::vector<float> left = PullLeft(static_cast<int>(bytes.size()));
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const float expected = (static_cast<int>(bytes[i]) - 128) / 128.0f;
+    EXPECT_FLOAT_EQ(left[i], expected * platform::mixer::kEffectGain) << "byte " << i;
+  }
+}
+
 TEST_F(SoundEffectsTest, ReleaseEndsEverythingAndASecondReleaseDoesNothing) {
   ASSERT_EQ(InitSoundEffects(nullptr), 1);
   PlayEffect(Tuta);

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,7 @@
 namespace {
 
 const std::string& ScratchFile() {
-  static const std::string name = [] {
-    std::atexit([] { std::remove(ScratchFile().c_str()); });
-    return "/tmp/fuzz_wave_data_" + std::to_string(getpid()) + ".wav";
-  }();
+  static const std::string name = "/tmp/fuzz_wave_data_" + std::to_string(getpid()) + ".wav";
   return name;
 }
 
@@ -72,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   WaveData wave;
   wave.Load(ScratchFile().c_str());
+  std::remove(ScratchFile().c_str());  // the block holds the bytes now
   // A small fixed capacity and one the size claims (kept within memory).
   std::vector<std::uint8_t> small(7);
   wave.ReadData(small.data(), static_cast<std::uint32_t>(small.size()));
