@@ -11,7 +11,9 @@
 // Test controls of the headless window, message queue and message box. The
 // headless platform has one window slot: its handle is the same before,
 // during and after the window's life, so a test can queue messages for the
-// window before the program creates it.
+// window before the program creates it. Each operation records itself in
+// the call log (faults.h) under its function name: "CreateMainWindow",
+// "PollMessage", "ShowMessageBox", "CounterValue", ...
 namespace platform::headless {
 
 struct WindowState {

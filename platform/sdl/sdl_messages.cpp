@@ -63,7 +63,8 @@ void PostWindowEvent(const SDL_WindowEvent& event) {
 }
 
 // SDL events that concern the window become its messages; the rest (device
-// changes, clipboard, ...) are none of the window's business.
+// changes, clipboard, ...) are none of the window's business. Mouse events
+// are kept on purpose: like any other message they drop a held arrow.
 void PostEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:

@@ -161,4 +161,30 @@ TEST_F(ShellTest, KeyDownsFromTheBoxLoopTouchNothingReleased) {
   EXPECT_EQ(fake::TheLayers().framesRun, 0);
 }
 
+// At the normal end the box is shown inside the destroy message; key-downs
+// that its modal loop dispatches find the shutdown done.
+TEST_F(ShellTest, KeyDownsDuringTheEndBoxTouchNothingReleased) {
+  platform::headless::SetClockReadHook(
+      [now = std::int64_t{0}]() mutable { platform::headless::SetCounter(now += 100000); });
+  fake::TheLayers().onFrame = [] {
+    pendingError = "reload failed";  // a failure during play waits for the end
+    platform::headless::QueueKeyDown(platform::kKeyEscape);
+    platform::headless::QueueKeyDown(platform::kKeySpace);
+    platform::headless::QueueKeyDown(platform::kKeyEscape);
+  };
+  platform::headless::SetMessageBoxHook(platform::headless::RunModalLoop);
+
+  EXPECT_EQ(RunProgram(), 0);
+
+  ASSERT_EQ(MessageBoxesShown().size(), 1u);
+  EXPECT_EQ(MessageBoxesShown()[0].text, "reload failed");
+  EXPECT_EQ(fake::TheLayers().framesRun, 1);
+  EXPECT_EQ(fake::TheLayers().musicPlays, 0);
+  EXPECT_EQ(fake::TheLayers().objectsReleased,
+            (std::vector<std::string>{"sprites", "display", "sound", "music"}));
+  // One shutdown, the box last, no frame after it.
+  const std::vector<std::string> end = {"RenderFrame", "CloseThreadLibrary", "ShowMessageBox"};
+  EXPECT_EQ(CallsAmong({"CloseThreadLibrary", "ShowMessageBox", "RenderFrame"}), end);
+}
+
 }  // namespace
