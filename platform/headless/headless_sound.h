@@ -46,8 +46,8 @@ void MarkAllBuffersLost();
 // While on, every RestoreSoundBuffer is refused (the device is still taken).
 void RefuseRestore(bool refuse);
 
-// Closes the device, ends every buffer, detaches no music and clears
-// RefuseRestore.
+// Closes the device, ends every buffer and clears RefuseRestore; the music
+// source stays attached (the music has its own reset).
 void ResetHeadlessSound();
 
 }  // namespace platform::headless
