@@ -37,6 +37,7 @@ struct Composer {
   int stepsPerChord;
   Random random;
   Piece piece;
+  bool tooDense = false;
   std::map<std::string, SectionPlan> plans;
 
   int NextChord(int chord) {
@@ -136,6 +137,10 @@ void Composer::PlayBar(const Pattern& pattern, int patternBar, int barTick,
     if (key < 0 || key > 127) {
       continue;
     }
+    if (piece.notes.size() >= kMaxPieceNotes) {
+      tooDense = true;
+      return;
+    }
     ComposedNote composed;
     composed.startTick = barTick + stepInBar * kTicksPerStep;
     // A short gap before the next note lets a repeated key sound again.
@@ -226,7 +231,7 @@ bool ComposePiece(const StyleData& style, const TemplateData& form, const ChordM
     error = "nothing to compose from";
     return false;
   }
-  Composer composer{style, harmony, StepsPerChord(activity), Random(seed), {}, {}};
+  Composer composer{style, harmony, StepsPerChord(activity), Random(seed), {}, false, {}};
   composer.piece.parts = style.parts;
   composer.piece.tempo = style.tempo;
   int tick = 0;
@@ -243,6 +248,10 @@ bool ComposePiece(const StyleData& style, const TemplateData& form, const ChordM
   if (form.endingBars > 0) {
     composer.PlayEnding(form.endingBars, tick);
     tick += form.endingBars * kTicksPerBar;
+  }
+  if (composer.tooDense) {
+    error = "more than 65536 notes in the piece";
+    return false;
   }
   composer.piece.lengthTicks = tick;
   for (ComposedNote& note : composer.piece.notes) {

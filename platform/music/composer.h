@@ -13,6 +13,7 @@ namespace platform::music {
 inline constexpr int kTicksPerQuarter = 96;
 inline constexpr int kTicksPerStep = kTicksPerQuarter / 4;
 inline constexpr int kTicksPerBar = kTicksPerStep * kStepsPerBar;
+inline constexpr size_t kMaxPieceNotes = 65536;
 
 struct ComposedNote {
   int startTick = 0;

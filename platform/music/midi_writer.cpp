@@ -1,6 +1,7 @@
 #include "platform/music/composer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform::music {
 namespace {
@@ -8,8 +9,19 @@ namespace {
 struct MidiEvent {
   int tick = 0;
   int order = 0;  // at one tick: set-up first, then note-offs, then note-ons
-  std::vector<uint8_t> bytes;
+  std::array<uint8_t, 6> bytes{};
+  int size = 0;
 };
+
+MidiEvent Event(int tick, int order, std::initializer_list<uint8_t> bytes) {
+  MidiEvent event;
+  event.tick = tick;
+  event.order = order;
+  for (uint8_t b : bytes) {
+    event.bytes[static_cast<size_t>(event.size++)] = b;
+  }
+  return event;
+}
 
 void PutVarLength(std::vector<uint8_t>& out, uint32_t value) {
   uint8_t groups[5];
@@ -36,30 +48,29 @@ uint8_t Status(int kind, int channel) {
 
 void AddPartSetup(const Part& part, std::vector<MidiEvent>& events) {
   if (!part.drums) {
-    events.push_back({0, 0, {Status(0xc0, part.channel), static_cast<uint8_t>(part.program)}});
+    events.push_back(Event(0, 0, {Status(0xc0, part.channel), static_cast<uint8_t>(part.program)}));
   }
-  events.push_back({0, 0, {Status(0xb0, part.channel), 7, static_cast<uint8_t>(part.volume)}});
-  events.push_back({0, 0, {Status(0xb0, part.channel), 91, 24}});  // a little reverb
-  events.push_back({0, 0, {Status(0xb0, part.channel), 93, 0}});   // no chorus
+  events.push_back(Event(0, 0, {Status(0xb0, part.channel), 7, static_cast<uint8_t>(part.volume)}));
+  events.push_back(Event(0, 0, {Status(0xb0, part.channel), 91, 24}));  // a little reverb
+  events.push_back(Event(0, 0, {Status(0xb0, part.channel), 93, 0}));   // no chorus
 }
 
 std::vector<MidiEvent> CollectEvents(const Piece& piece) {
   std::vector<MidiEvent> events;
   uint32_t microsPerQuarter = 60000000u / static_cast<uint32_t>(piece.tempo);
   events.push_back(
-      {0,
-       0,
-       {0xff, 0x51, 0x03, static_cast<uint8_t>(microsPerQuarter >> 16),
-        static_cast<uint8_t>(microsPerQuarter >> 8), static_cast<uint8_t>(microsPerQuarter)}});
+      Event(0, 0,
+            {0xff, 0x51, 0x03, static_cast<uint8_t>(microsPerQuarter >> 16),
+             static_cast<uint8_t>(microsPerQuarter >> 8), static_cast<uint8_t>(microsPerQuarter)}));
   for (const Part& part : piece.parts) {
     AddPartSetup(part, events);
   }
   for (const ComposedNote& note : piece.notes) {
     uint8_t key = static_cast<uint8_t>(note.key);
-    events.push_back({note.startTick,
-                      2,
-                      {Status(0x90, note.channel), key, static_cast<uint8_t>(note.velocity)}});
-    events.push_back({note.startTick + note.lengthTicks, 1, {Status(0x80, note.channel), key, 0}});
+    events.push_back(Event(note.startTick, 2,
+                           {Status(0x90, note.channel), key, static_cast<uint8_t>(note.velocity)}));
+    events.push_back(
+        Event(note.startTick + note.lengthTicks, 1, {Status(0x80, note.channel), key, 0}));
   }
   std::stable_sort(events.begin(), events.end(), [](const MidiEvent& a, const MidiEvent& b) {
     return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
@@ -74,7 +85,7 @@ std::vector<uint8_t> WriteMidiFile(const Piece& piece) {
   int lastTick = 0;
   for (const MidiEvent& event : CollectEvents(piece)) {
     PutVarLength(track, static_cast<uint32_t>(event.tick - lastTick));
-    track.insert(track.end(), event.bytes.begin(), event.bytes.end());
+    track.insert(track.end(), event.bytes.begin(), event.bytes.begin() + event.size);
     lastTick = event.tick;
   }
   PutVarLength(track, static_cast<uint32_t>(std::max(0, piece.lengthTicks - lastTick)));
