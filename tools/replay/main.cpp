@@ -1,10 +1,20 @@
-// grindo-replay SCRIPT: runs the frames of a replay script without window or
-// sound and prints one JSON line of the game's records after each frame.
+// grindo-replay [--data DIR] [--frames DIR [--every N]] SCRIPT: runs the
+// frames of a replay script on the headless display, without window or sound,
+// and prints one JSON line of the game's records after each frame.
+// --frames writes every Nth presented frame (default every one) as a PNG file;
+// --data names the folder of the images (default: the tool's own folder).
 // Exit 0 on success; 2, with nothing on standard output, for a bad command
-// line, an unreadable script or a bad character in it.
+// line, an unreadable script or a bad character in it, or missing images when
+// pictures are asked for; 1 when a picture or the trace cannot be written.
 
+#include <unistd.h>
+
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "tools/replay/replay_frame.h"
 #include "tools/replay/replay_input.h"
@@ -16,18 +26,66 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 
+constexpr int kExitWriteFailed = 1;
+
 struct ReplayOptions {
   const char* scriptPath = nullptr;
-  // Picture output (--frames DIR [--every N]) joins here once the real frame
-  // runs on the headless display.
+  std::string framesDir;  // empty: no pictures
+  long long every = 1;
+  std::string dataDir;  // empty: the tool's own folder
 };
 
+bool ParseCount(const char* text, long long& count) {
+  const char* end = text + std::strlen(text);
+  const auto [rest, error] = std::from_chars(text, end, count);
+  return error == std::errc() && rest == end && count > 0;
+}
+
 bool ParseArguments(int argc, char** argv, ReplayOptions& options) {
-  if (argc != 2) {
-    return false;
+  bool everyGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (argument == "--frames" && hasValue) {
+      options.framesDir = argv[++i];
+    } else if (argument == "--every" && hasValue) {
+      everyGiven = true;
+      if (!ParseCount(argv[++i], options.every)) {
+        return false;
+      }
+    } else if (argument == "--data" && hasValue) {
+      options.dataDir = argv[++i];
+    } else if (argument.starts_with("--") || options.scriptPath != nullptr) {
+      return false;
+    } else {
+      options.scriptPath = argv[i];
+    }
   }
-  options.scriptPath = argv[1];
-  return true;
+  const bool everyWithoutFrames = everyGiven && options.framesDir.empty();
+  return options.scriptPath != nullptr && !everyWithoutFrames;
+}
+
+std::string ToolFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : self.parent_path().string();
+}
+
+// Paths given on the command line are taken from the caller's folder; the
+// images are then read from the data folder, which becomes the current one.
+bool EnterDataFolder(ReplayOptions& options) {
+  std::error_code error;
+  if (!options.framesDir.empty()) {
+    options.framesDir = std::filesystem::absolute(options.framesDir, error).string();
+  }
+  const std::string dataDir = options.dataDir.empty() ? ToolFolder() : options.dataDir;
+  return !error && chdir(dataDir.c_str()) == 0;
+}
+
+std::string FramePath(const std::string& dir, long long frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%06lld.png", frame);
+  return dir + name;
 }
 
 bool ReadWholeFile(const char* path, std::string& text) {
@@ -45,7 +103,7 @@ bool ReadWholeFile(const char* path, std::string& text) {
   return !failed;
 }
 
-int RunScript(const ReplayScript& script) {
+int RunScript(const ReplayScript& script, const ReplayOptions& options) {
   std::string line;
   long long frame = 0;
   for (const std::string& messages : script.frameMessages) {
@@ -54,11 +112,29 @@ int RunScript(const ReplayScript& script) {
       DeliverReplayMessage(message);
     }
     RunReplayFrame();
+    const bool wantPicture = !options.framesDir.empty() && frame % options.every == 0;
+    if (wantPicture && WriteReplayFrame(FramePath(options.framesDir, frame)) != 0) {
+      std::fprintf(stderr, "grindo-replay: cannot write frame %lld into '%s'\n", frame,
+                   options.framesDir.c_str());
+      return kExitWriteFailed;
+    }
     line.clear();
     AppendTraceLine(line, frame++, RecordedSoundCalls());
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return std::fflush(stdout) == 0 ? 0 : kExitWriteFailed;
+}
+
+// Pictures need every image; a trace alone does not, since the drawing
+// changes no field of the game but the animation.
+bool OpenDisplay(const ReplayOptions& options) {
+  const char* failure = OpenReplayDisplay();
+  if (failure == nullptr) {
+    return true;
+  }
+  std::fprintf(stderr, "grindo-replay: %s (data folder '%s')\n", failure,
+               options.dataDir.empty() ? ToolFolder().c_str() : options.dataDir.c_str());
+  return options.framesDir.empty();
 }
 
 }  // namespace
@@ -66,7 +142,7 @@ int RunScript(const ReplayScript& script) {
 int main(int argc, char** argv) {
   ReplayOptions options;
   if (!ParseArguments(argc, argv, options)) {
-    std::fprintf(stderr, "usage: grindo-replay SCRIPT\n");
+    std::fprintf(stderr, "usage: grindo-replay [--data DIR] [--frames DIR [--every N]] SCRIPT\n");
     return kExitBadInput;
   }
   std::string text;
@@ -83,5 +159,15 @@ int main(int argc, char** argv) {
                  DescribeReplayScriptError(options.scriptPath, error).c_str());
     return kExitBadInput;
   }
-  return RunScript(script);
+  if (!EnterDataFolder(options)) {
+    std::fprintf(stderr, "grindo-replay: cannot enter the data folder\n");
+    return kExitBadInput;
+  }
+  if (!OpenDisplay(options)) {
+    CloseReplayDisplay();
+    return kExitBadInput;
+  }
+  const int status = RunScript(script, options);
+  CloseReplayDisplay();
+  return status;
 }

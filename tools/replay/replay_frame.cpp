@@ -1,15 +1,28 @@
 #include "tools/replay/replay_frame.h"
 
-#include "game/game_rules.h"
-#include "game/game_state.h"
+#include "game/pending_error.h"
+#include "platform/headless/headless_display.h"
+#include "video/display.h"
+#include "video/frame.h"
 
-// The frame's game half: a title frame prepares a new game, a play frame runs
-// one tick. This is the one place to swap for the real frame operation on the
-// headless display; animCounter and playerPose then follow it as well.
-void RunReplayFrame() {
-  if (gameState.playing == 0) {
-    PrepareNewGame();
-  } else {
-    TickGame();
+const char* OpenReplayDisplay() {
+  pendingError = nullptr;
+  if (InitDisplay(nullptr) == 0 || LoadSprites() == 0) {
+    const char* text = pendingError;
+    pendingError = nullptr;
+    return text;
   }
+  return nullptr;
+}
+
+void RunReplayFrame() {
+  RenderFrame();
+}
+
+int WriteReplayFrame(const std::string& path) {
+  return platform::headless::WritePresentedFramePng(path.c_str());
+}
+
+void CloseReplayDisplay() {
+  ReleaseDisplay();
 }
