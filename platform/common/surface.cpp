@@ -10,42 +10,88 @@ namespace {
 using Lanes = std::uint16_t __attribute__((vector_size(16)));
 constexpr int kLaneCount = 8;
 
-// Copies n pixels, leaving out those equal to key, without a branch per pixel.
-void CopyRowSingleKey(std::uint16_t* dest, const std::uint16_t* source, int n, std::uint16_t key) {
+// Eight pixels of from over to, leaving out those equal to the key, without a
+// branch per pixel.
+inline void CopyLanes(std::uint16_t* to, const std::uint16_t* from, Lanes keys) {
+  Lanes source;
+  Lanes dest;
+  std::memcpy(&source, from, sizeof source);
+  std::memcpy(&dest, to, sizeof dest);
+  const Lanes transparent = (Lanes)(source == keys);
+  dest = (dest & transparent) | (source & ~transparent);
+  std::memcpy(to, &dest, sizeof dest);
+}
+
+// The rows of a rectangle copy: pointers to the first pixel of the first row
+// and the distance between rows, in pixels.
+struct RowSpan {
+  std::uint16_t* to;
+  std::ptrdiff_t toPitch;
+  const std::uint16_t* from;
+  std::ptrdiff_t fromPitch;
+  int width;
+  int rows;
+};
+
+// Rows exactly 32 pixels wide, the size of every tile and figure, unrolled.
+void CopyKeyedRows32(const RowSpan& span, std::uint16_t key) {
   const Lanes keys = Lanes{} + key;
-  int i = 0;
-  for (; i + kLaneCount <= n; i += kLaneCount) {
-    Lanes from;
-    Lanes to;
-    std::memcpy(&from, source + i, sizeof from);
-    std::memcpy(&to, dest + i, sizeof to);
-    const Lanes transparent = (Lanes)(from == keys);
-    to = (to & transparent) | (from & ~transparent);
-    std::memcpy(dest + i, &to, sizeof to);
+  std::uint16_t* to = span.to;
+  const std::uint16_t* from = span.from;
+  for (int row = 0; row < span.rows; ++row, to += span.toPitch, from += span.fromPitch) {
+    CopyLanes(to, from, keys);
+    CopyLanes(to + 8, from + 8, keys);
+    CopyLanes(to + 16, from + 16, keys);
+    CopyLanes(to + 24, from + 24, keys);
   }
-  for (; i < n; ++i) {
-    if (source[i] != key) {
-      dest[i] = source[i];
+}
+
+void CopyKeyedRows(const RowSpan& span, std::uint16_t key) {
+  const Lanes keys = Lanes{} + key;
+  std::uint16_t* to = span.to;
+  const std::uint16_t* from = span.from;
+  for (int row = 0; row < span.rows; ++row, to += span.toPitch, from += span.fromPitch) {
+    int i = 0;
+    for (; i + kLaneCount <= span.width; i += kLaneCount) {
+      CopyLanes(to + i, from + i, keys);
+    }
+    for (; i < span.width; ++i) {
+      if (from[i] != key) {
+        to[i] = from[i];
+      }
     }
   }
 }
 
-void CopyRowKeyRange(std::uint16_t* dest, const std::uint16_t* source, int n, std::uint16_t low,
-                     std::uint16_t high) {
-  for (int i = 0; i < n; ++i) {
-    if (source[i] < low || source[i] > high) {
-      dest[i] = source[i];
+void CopyKeyRangeRows(const RowSpan& span, std::uint16_t low, std::uint16_t high) {
+  std::uint16_t* to = span.to;
+  const std::uint16_t* from = span.from;
+  for (int row = 0; row < span.rows; ++row, to += span.toPitch, from += span.fromPitch) {
+    for (int i = 0; i < span.width; ++i) {
+      if (from[i] < low || from[i] > high) {
+        to[i] = from[i];
+      }
     }
   }
 }
 
-void CopyRow(std::uint16_t* dest, const std::uint16_t* source, int n, const Surface& from) {
-  if (!from.sourceKeyed) {
-    std::memmove(dest, source, static_cast<std::size_t>(n) * sizeof *dest);
-  } else if (from.keyLow == from.keyHigh) {
-    CopyRowSingleKey(dest, source, n, from.keyLow);
+void CopyPlainRows(const RowSpan& span) {
+  std::uint16_t* to = span.to;
+  const std::uint16_t* from = span.from;
+  for (int row = 0; row < span.rows; ++row, to += span.toPitch, from += span.fromPitch) {
+    std::memmove(to, from, static_cast<std::size_t>(span.width) * sizeof *to);
+  }
+}
+
+void CopyRows(const RowSpan& span, const Surface& source) {
+  if (!source.sourceKeyed) {
+    CopyPlainRows(span);
+  } else if (source.keyLow != source.keyHigh) {
+    CopyKeyRangeRows(span, source.keyLow, source.keyHigh);
+  } else if (span.width == 32) {
+    CopyKeyedRows32(span, source.keyLow);
   } else {
-    CopyRowKeyRange(dest, source, n, from.keyLow, from.keyHigh);
+    CopyKeyedRows(span, source.keyLow);
   }
 }
 
@@ -114,13 +160,15 @@ int CopyRect(Surface& dest, int x, int y, const Surface& source, const Rect* sou
   if (right <= left || bottom <= top) {
     return 0;
   }
-  const int n = static_cast<int>(right - left);
-  for (std::int64_t row = top; row < bottom; ++row) {
-    std::uint16_t* to =
-        &dest.pixels[static_cast<std::size_t>((toY + row - top) * dest.width + toX)];
-    const std::uint16_t* from = &source.pixels[static_cast<std::size_t>(row * source.width + left)];
-    CopyRow(to, from, n, source);
-  }
+  const RowSpan span{
+      &dest.pixels[static_cast<std::size_t>(toY * dest.width + toX)],
+      dest.width,
+      &source.pixels[static_cast<std::size_t>(top * source.width + left)],
+      source.width,
+      static_cast<int>(right - left),
+      static_cast<int>(bottom - top),
+  };
+  CopyRows(span, source);
   return 0;
 }
 
