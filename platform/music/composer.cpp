@@ -144,7 +144,8 @@ void Composer::PlayBar(const Pattern& pattern, int patternBar, int barTick,
     ComposedNote composed;
     composed.startTick = barTick + stepInBar * kTicksPerStep;
     // A short gap before the next note lets a repeated key sound again.
-    composed.lengthTicks = std::max(kTicksPerStep / 4, note.length * kTicksPerStep - 3);
+    composed.lengthTicks =
+        std::max(kTicksPerStep / 4, note.length * kTicksPerStep - kTicksPerStep / 8);
     composed.part = partIndex;
     composed.channel = part.channel;
     composed.key = key;

@@ -10,7 +10,9 @@
 // a tick grid and then as a standard MIDI file.
 namespace platform::music {
 
-inline constexpr int kTicksPerQuarter = 96;
+// Fine enough that the player's rounding to whole ticks stays well under a
+// millisecond at every tempo the game uses.
+inline constexpr int kTicksPerQuarter = 480;
 inline constexpr int kTicksPerStep = kTicksPerQuarter / 4;
 inline constexpr int kTicksPerBar = kTicksPerStep * kStepsPerBar;
 inline constexpr size_t kMaxPieceNotes = 65536;

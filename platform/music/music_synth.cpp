@@ -166,6 +166,12 @@ void MusicSynth::Play(const std::vector<uint8_t>& midiFile, int passes, double b
 }
 
 void MusicSynth::SetTempo(double bpm) {
+  // The title screen sends its tempo on every frame. Each tempo change makes the
+  // player round its position to a whole tick, which at 60 changes a second
+  // runs the beat about 4% fast; the same tempo again is therefore no change.
+  if (bpm == externalBpm_) {
+    return;
+  }
   externalBpm_ = bpm;
   if (fluid_ != nullptr && fluid_->player != nullptr) {
     fluid_player_set_tempo(fluid_->player, FLUID_PLAYER_TEMPO_EXTERNAL_BPM, bpm);

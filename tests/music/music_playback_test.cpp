@@ -91,6 +91,21 @@ TEST_F(MusicPlayback, OnsetsFollow180ThenTheNewTempoFromTheMomentItIsSet) {
   ExpectBeats(after, 300);
 }
 
+TEST_F(MusicPlayback, TheSameTempoSentOnEveryTitleFrameKeepsTheBeat) {
+  StartTestPiece(false);
+  std::vector<float> frame(2 * kRate / 60);
+  for (int i = 0; i < 5 * 60; ++i) {
+    MusicSetTempo(180);
+    platform::headless::RenderMusic(frame.data(), kRate / 60);
+  }
+  const auto& notes = MusicNotesPlayed();
+  ASSERT_GE(notes.size(), 14u);
+  ExpectBeats(notes, 180);
+  // No drift either: the 15th beat comes 14 beats after the first.
+  EXPECT_NEAR(static_cast<double>(notes[14].frame - notes[0].frame), 14 * FramesPerBeat(180),
+              kBlock);
+}
+
 TEST_F(MusicPlayback, PlayRestartsFromTheBeginningAtTheLastTempo) {
   StartTestPiece(false);
   MusicSetTempo(240);
