@@ -4,7 +4,8 @@
 //   xvfb-run -s "-screen 0 640x480x24" bin/video_present_bench
 //   xvfb-run -s "-screen 0 1280x1024x24" bin/video_present_bench
 // "renderer" as the first argument measures SDL's default renderer path with
-// a streaming texture instead, for comparison.
+// a streaming texture instead, for comparison; "floor" measures SDL's own
+// window-surface update alone, without drawing anything into it.
 #include <SDL.h>
 
 #include <algorithm>
@@ -49,6 +50,14 @@ struct WindowSurfacePresenter : Presenter {
   platform::sdl::WindowPresenter presenter_;
 };
 
+struct UpdateOnlyPresenter : Presenter {
+  explicit UpdateOnlyPresenter(SDL_Window* window) : window_(window) {}
+  bool Present(const platform::Surface& /*frame*/) override {
+    return SDL_GetWindowSurface(window_) != nullptr && SDL_UpdateWindowSurface(window_) == 0;
+  }
+  SDL_Window* window_;
+};
+
 struct RendererPresenter : Presenter {
   explicit RendererPresenter(SDL_Window* window) {
     renderer_ = SDL_CreateRenderer(window, -1, 0);
@@ -87,7 +96,9 @@ struct RendererPresenter : Presenter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool renderer = argc > 1 && std::strcmp(argv[1], "renderer") == 0;
+  const char* mode = argc > 1 ? argv[1] : "window-surface";
+  const bool renderer = std::strcmp(mode, "renderer") == 0;
+  const bool floor = std::strcmp(mode, "floor") == 0;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
@@ -111,6 +122,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Presenter> presenter;
     if (renderer) {
       presenter = std::make_unique<RendererPresenter>(window);
+    } else if (floor) {
+      presenter = std::make_unique<UpdateOnlyPresenter>(window);
     } else {
       presenter = std::make_unique<WindowSurfacePresenter>(window);
     }
@@ -136,9 +149,8 @@ int main(int argc, char** argv) {
   }
   std::sort(milliseconds.begin(), milliseconds.end());
   const std::size_t count = milliseconds.size();
-  std::printf("%s path, screen %dx%d, %zu frames: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-              renderer ? "renderer" : "window-surface", width, height, count,
-              milliseconds[count / 2], milliseconds[std::min(count - 1, count * 99 / 100)],
-              milliseconds.back());
+  std::printf("%s path, screen %dx%d, %zu frames: median %.3f ms, p99 %.3f ms, max %.3f ms\n", mode,
+              width, height, count, milliseconds[count / 2],
+              milliseconds[std::min(count - 1, count * 99 / 100)], milliseconds.back());
   return 0;
 }

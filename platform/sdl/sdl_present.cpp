@@ -23,6 +23,42 @@ bool IsXrgb8888(const SDL_PixelFormat& format) {
          format.Bmask == 0xFF;
 }
 
+using Pixels16 = std::uint16_t __attribute__((vector_size(16)));
+using Pixels32 = std::uint32_t __attribute__((vector_size(32)));
+
+// Eight pixels at a time; GCC and clang both keep this in SSE2 registers.
+void WidenRowToXrgb8888(const std::uint16_t* from, int count, std::uint32_t* to) {
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    Pixels16 narrow;
+    std::memcpy(&narrow, from + x, sizeof narrow);
+    const Pixels32 pixel = __builtin_convertvector(narrow, Pixels32);
+    const Pixels32 red = (pixel >> 11) & 31;
+    const Pixels32 green = (pixel >> 5) & 63;
+    const Pixels32 blue = pixel & 31;
+    const Pixels32 wide = 0xFF000000u | (((red << 3) | (red >> 2)) << 16) |
+                          (((green << 2) | (green >> 4)) << 8) | ((blue << 3) | (blue >> 2));
+    std::memcpy(to + x, &wide, sizeof wide);
+  }
+  for (; x < count; ++x) {
+    to[x] = Xrgb8888Of(from[x]);
+  }
+}
+
+// Each pixel of the row written repeat times side by side.
+void RepeatPixels(const std::uint32_t* from, int count, int repeat, std::uint32_t* to) {
+  if (repeat == 2) {
+    for (int x = 0; x < count; ++x) {
+      to[2 * x] = from[x];
+      to[2 * x + 1] = from[x];
+    }
+    return;
+  }
+  for (int x = 0; x < count; ++x) {
+    std::fill_n(to + static_cast<std::ptrdiff_t>(x) * repeat, repeat, from[x]);
+  }
+}
+
 bool IsRgb565(const SDL_PixelFormat& format) {
   return format.BytesPerPixel == 2 && format.Rmask == 0xF800 && format.Gmask == 0x07E0 &&
          format.Bmask == 0x001F;
@@ -102,14 +138,12 @@ void WindowPresenter::ConvertRow(const std::uint16_t* from, int count, int repea
   if (IsXrgb8888(format)) {
     auto* out = reinterpret_cast<std::uint32_t*>(to);
     if (repeat == 1) {
-      for (int x = 0; x < count; ++x) {
-        out[x] = Xrgb8888Of(from[x]);
-      }
+      WidenRowToXrgb8888(from, count, out);
       return;
     }
-    for (int x = 0; x < count; ++x) {
-      std::fill_n(out + static_cast<std::ptrdiff_t>(x) * repeat, repeat, Xrgb8888Of(from[x]));
-    }
+    wideRow_.resize(static_cast<std::size_t>(count));
+    WidenRowToXrgb8888(from, count, wideRow_.data());
+    RepeatPixels(wideRow_.data(), count, repeat, out);
   } else if (IsRgb565(format)) {
     auto* out = reinterpret_cast<std::uint16_t*>(to);
     for (int x = 0; x < count; ++x) {

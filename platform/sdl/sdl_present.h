@@ -42,7 +42,8 @@ class WindowPresenter {
   int frameHeight_ = 0;
   bool wholeSurfaceDirty_ = true;
   Layout layout_;
-  std::vector<std::uint32_t> colourOf_;  // RGB565 to the target's pixel value
+  std::vector<std::uint32_t> colourOf_;         // RGB565 to the target's pixel value
+  mutable std::vector<std::uint32_t> wideRow_;  // one converted row before it is repeated
 };
 
 }  // namespace platform::sdl
