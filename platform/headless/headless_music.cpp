@@ -71,6 +71,11 @@ bool LiveMusicHasSoundFont() {
   return live != nullptr && live->synth != nullptr && live->synth->HasSoundFont();
 }
 
+int LiveMusicVoices() {
+  MusicPerformance* live = music_core::LivePerformance();
+  return live != nullptr && live->synth != nullptr ? live->synth->ActiveVoices() : 0;
+}
+
 const std::vector<MusicNote>& MusicNotesPlayed() {
   return Controls().notes;
 }

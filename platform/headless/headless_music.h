@@ -31,6 +31,7 @@ bool RenderMusic(float* interleavedStereo, int frames);
 int LiveMusicSampleRate();
 bool LiveMusicPlaying();
 bool LiveMusicHasSoundFont();
+int LiveMusicVoices();  // voices sounding now
 
 const std::vector<MusicNote>& MusicNotesPlayed();
 void ClearMusicNotesPlayed();

@@ -191,6 +191,10 @@ bool MusicSynth::IsPlaying() const {
          fluid_player_get_status(fluid_->player) == FLUID_PLAYER_PLAYING;
 }
 
+int MusicSynth::ActiveVoices() const {
+  return fluid_ != nullptr ? fluid_synth_get_active_voice_count(fluid_->synth) : 0;
+}
+
 void MusicSynth::SetNoteObserver(SynthNoteObserver observer, void* user) {
   observer_ = observer;
   observerUser_ = user;

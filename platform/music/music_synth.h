@@ -47,6 +47,7 @@ class MusicSynth {
 
   bool HasSoundFont() const { return fontId_ >= 0; }
   bool IsPlaying() const;
+  int ActiveVoices() const;
   int SampleRate() const { return sampleRate_; }
   int64_t FramesRendered() const { return framesRendered_; }
   double ExternalBpm() const { return externalBpm_; }  // 0 while the file sets it

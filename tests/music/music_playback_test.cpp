@@ -124,6 +124,24 @@ TEST_F(MusicPlayback, PlayRestartsFromTheBeginningAtTheLastTempo) {
   ExpectBeats(after, 240);
 }
 
+TEST_F(MusicPlayback, ARestartLeavesNoNoteHanging) {
+  // A held chord from the second beat on; the piece starts with a beat of rest.
+  folder_.Write("Template1.tpl", kTestTemplate);
+  folder_.Write("Style1.sty",
+                "style t\ntempo 180\npart pad channel 1 program 51\npattern pad\n"
+                "note 4 c1 0 28 100\nnote 4 c2 0 28 100\nnote 4 c3 0 28 100\n");
+  folder_.Write("Chordmap1.cdm", kTestChordMap);
+  ASSERT_EQ(InitMusic(), 1);
+  ASSERT_TRUE(platform::headless::LiveMusicHasSoundFont());
+  RenderSeconds(1.0);
+  ASSERT_GT(platform::headless::LiveMusicVoices(), 0);
+  MusicPlay();
+  RenderSeconds(0.1);  // still in the opening rest
+  EXPECT_EQ(platform::headless::LiveMusicVoices(), 0);
+  RenderSeconds(0.4);
+  EXPECT_GT(platform::headless::LiveMusicVoices(), 0);
+}
+
 TEST_F(MusicPlayback, ThePassesEndInSilenceAndPlayStartsTheCountAgain) {
   StartTestPiece(true);
   ASSERT_TRUE(platform::headless::LiveMusicHasSoundFont());
