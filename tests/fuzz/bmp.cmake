@@ -1,0 +1,5 @@
+# The BMP header check and SDL's loader behind it, over arbitrary bytes; a
+# decoded image is then copied into a surface and blitted.
+grindo_add_fuzzer(bmp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bmp_fuzzer.cpp
+  LIBS platform_bmp platform_common)
