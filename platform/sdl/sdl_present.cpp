@@ -180,9 +180,12 @@ void WindowPresenter::DrawReduced(SDL_Surface* target, const Surface& frame) con
   const int bytes = target->format->BytesPerPixel;
   std::vector<std::uint16_t> row(static_cast<std::size_t>(layout_.width));
   for (int y = 0; y < layout_.height; ++y) {
-    const int fromY = static_cast<int>(std::int64_t{y} * frame.height / layout_.height);
+    // Each target pixel takes the frame pixel under its centre.
+    const int fromY =
+        static_cast<int>((2 * std::int64_t{y} + 1) * frame.height / (2 * layout_.height));
     for (int x = 0; x < layout_.width; ++x) {
-      const int fromX = static_cast<int>(std::int64_t{x} * frame.width / layout_.width);
+      const int fromX =
+          static_cast<int>((2 * std::int64_t{x} + 1) * frame.width / (2 * layout_.width));
       row[static_cast<std::size_t>(x)] = frame.At(fromX, fromY);
     }
     auto* to = static_cast<std::uint8_t*>(target->pixels) +
