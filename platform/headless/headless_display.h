@@ -2,8 +2,9 @@
 
 #include "platform/common/surface.h"
 
-// Test controls of the headless display. Its surfaces live in memory; the
-// picture last presented is the primary surface of the newest flip chain.
+// Test controls of the headless display. It takes any window, null included,
+// so tests need none. Its surfaces live in memory; the picture last presented
+// is the primary surface of the newest flip chain.
 // Every display operation can be made to fail through faults.h under its own
 // name: "CreateDisplayDevice", "SetExclusiveFullScreen", "SetDisplayMode",
 // "CreateFlipChain", "GetAttachedBackBuffer", "CreateOffscreenSurface",
