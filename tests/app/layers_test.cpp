@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
 #include "app/win_main.h"
+#include "audio/music.h"
+#include "audio/sound_effects.h"
 #include "game/game_state.h"
 #include "game/pending_error.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_music.h"
+#include "platform/headless/headless_sound.h"
 #include "platform/headless/headless_window.h"
+#include "video/display.h"
 
 // The shell over the real screen, sound and music layers and the headless
 // platform: what a failing platform operation leads to, end to end.
@@ -30,6 +41,12 @@ class LayersTest : public ::testing::Test {
     platform::headless::ResetClocks();
     ResetGameRecords();
     ResetApplicationRecords();
+    ResetDisplayRecords();
+    platform::headless::ResetDisplayCounters();
+    ResetSoundEffects();
+    platform::headless::ResetHeadlessSound();
+    ResetMusicRecords();
+    platform::headless::ResetMusicPlatform();
   }
   void TearDown() override {
     // A failed start leaves the layers' objects to the shutdown; run it
@@ -44,18 +61,57 @@ class LayersTest : public ::testing::Test {
   }
 };
 
+// After any end of the program nothing of the screen, the sound or the music
+// is left: no surface, no device, no music object.
+void ExpectEverythingReleased() {
+  EXPECT_EQ(platform::headless::LiveDisplayDevices(), 0);
+  EXPECT_EQ(platform::headless::LiveSurfaces(), 0);
+  EXPECT_FALSE(platform::headless::SoundDeviceOpen());
+  EXPECT_EQ(musicObjects.performance, nullptr);
+  EXPECT_EQ(musicObjects.loader, nullptr);
+  EXPECT_EQ(musicObjects.composer, nullptr);
+  EXPECT_EQ(musicObjects.musicTemplate, nullptr);
+  EXPECT_EQ(musicObjects.musicStyle, nullptr);
+  EXPECT_EQ(musicObjects.chordMap, nullptr);
+  EXPECT_EQ(musicObjects.musicSegment, nullptr);
+}
+
+bool DataFilesBuilt() {
+  return std::filesystem::exists("Mauer.bmp");
+}
+
 struct PlatformFailure {
   const char* operation;
   const char* text;
 };
 
-// The screen, sound and music layers add the failures of their own steps.
+// Every start-up step that can fail, in start-up order.
 const PlatformFailure kPlatformFailures[] = {
     {"RegisterWindowClass", "Error Registering Window Class"},
     {"CreateMainWindow", "Error Creating Window"},
+    {"CreateDisplayDevice", "DirectDrawCreate FAILED"},
+    {"SetExclusiveFullScreen", "SetCooperativeLevel FAILED"},
+    {"SetDisplayMode", "Error Setting Display Mode"},
+    {"CreateFlipChain", "CreateSurface FAILED"},
+    {"GetAttachedBackBuffer", "CreateSurface FAILED"},
+    {"LoadBitmapFile", "Error Loading Image"},
+    {"CreateOffscreenSurface", "Error Loading Image"},
+    {"CreateSoundDevice", "DirectSoundCreate FAILED"},
+    {"SetSoundCooperativeLevel", "SetCooperativeLevel FAILED"},
+    {"CreateSoundBuffer", "CreateBuffer FAILED"},
+    {"LockSoundBuffer", "Error Loading Sound"},
+    {"UnlockSoundBuffer", "Error Loading Sound"},
+    {"CreateMusicPerformance", "Error creating DirectMusicPerformance object"},
+    {"CreateMusicLoader", "Error creating DirectMusicLoader object"},
+    {"CreateMusicComposer", "Error creating DirectMusicComposer object"},
+    {"LoaderGetObject", "Error loading music"},
+    {"ComposeSegmentFromTemplate", "Error loading music"},
 };
 
 TEST_F(LayersTest, AFailingOperationIsReportedOnceAndLast) {
+  if (!DataFilesBuilt()) {
+    GTEST_SKIP() << "the data files are not built in " << std::filesystem::current_path();
+  }
   for (const PlatformFailure& failure : kPlatformFailures) {
     SCOPED_TRACE(failure.operation);
     SetUp();
@@ -73,8 +129,139 @@ TEST_F(LayersTest, AFailingOperationIsReportedOnceAndLast) {
       EXPECT_NE(call, "PollMessage") << "the loop ran";
     }
     EXPECT_EQ(pendingError, nullptr);
+    ExpectEverythingReleased();
     ShutdownApplication();
     EXPECT_EQ(MessageBoxesShown().size(), 1u) << "a second shutdown showed the box";
+  }
+}
+
+// A later step of each layer fails too, not only its first call: the third
+// image, the fourth sound buffer, the second music file.
+TEST_F(LayersTest, AFailureInsideALayerStopsAtThatStep) {
+  if (!DataFilesBuilt()) {
+    GTEST_SKIP() << "the data files are not built in " << std::filesystem::current_path();
+  }
+  const struct {
+    const char* operation;
+    int nth;
+    const char* text;
+  } cases[] = {
+      {"LoadBitmapFile", 3, "Error Loading Image"},
+      {"CreateSoundBuffer", 4, "CreateBuffer FAILED"},
+      {"LoaderGetObject", 2, "Error loading music"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    SetUp();
+    platform::headless::FailCall(c.operation, c.nth);
+    EXPECT_EQ(RunProgram(), 0);
+    ASSERT_EQ(MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(MessageBoxesShown()[0].text, c.text);
+    int calls = 0;
+    for (const std::string& call : CallLog()) {
+      calls += call == c.operation ? 1 : 0;
+    }
+    EXPECT_EQ(calls, c.nth) << "the steps after the failing one were tried";
+    ExpectEverythingReleased();
+  }
+}
+
+// The 29 data files and the text that a run without each of them ends with.
+struct DataFile {
+  const char* name;
+  const char* text;
+};
+
+constexpr const char* kImageText = "Error Loading Image";
+constexpr const char* kSoundText = "CreateBuffer FAILED";
+constexpr const char* kMusicText = "Error loading music";
+
+const DataFile kDataFiles[] = {
+    {"Geist1.bmp", kImageText},  {"Geist2.bmp", kImageText},    {"Geist3.bmp", kImageText},
+    {"Geist4.bmp", kImageText},  {"Geist5.bmp", kImageText},    {"Geist6.bmp", kImageText},
+    {"Geist7.bmp", kImageText},  {"Geist8.bmp", kImageText},    {"Leer.bmp", kImageText},
+    {"Mauer.bmp", kImageText},   {"Punkt.bmp", kImageText},     {"Keks.bmp", kImageText},
+    {"Mun1.bmp", kImageText},    {"Mun2.bmp", kImageText},      {"Mun3.bmp", kImageText},
+    {"Mun4.bmp", kImageText},    {"Mun5.bmp", kImageText},      {"Mun6.bmp", kImageText},
+    {"Mun7.bmp", kImageText},    {"Mun8.bmp", kImageText},      {"Zeichensatz.bmp", kImageText},
+    {"GunShot.wav", kSoundText}, {"drip.wav", kSoundText},      {"tuta.wav", kSoundText},
+    {"Thunder.wav", kSoundText}, {"tutb.wav", kSoundText},      {"Template1.tpl", kMusicText},
+    {"Style1.sty", kMusicText},  {"Chordmap1.cdm", kMusicText},
+};
+
+enum class Damage { Missing, Empty, Garbage };
+
+std::vector<std::string> FolderListing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string() + ":" +
+                    std::to_string(entry.is_regular_file() ? entry.file_size() : 0));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A scratch copy of the data folder with one file damaged; the program runs
+// inside it and the folder is gone afterwards.
+class DamagedDataFolder {
+ public:
+  DamagedDataFolder(const std::filesystem::path& data, const char* file, Damage damage)
+      : home_(std::filesystem::current_path()),
+        folder_(std::filesystem::temp_directory_path() /
+                ("grindo-layers-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directory(folder_);
+    for (const DataFile& each : kDataFiles) {
+      std::filesystem::copy_file(data / each.name, folder_ / each.name);
+    }
+    const std::filesystem::path damaged = folder_ / file;
+    std::filesystem::remove(damaged);
+    if (damage != Damage::Missing) {
+      std::ofstream out(damaged, std::ios::binary);
+      if (damage == Damage::Garbage) {
+        for (int i = 0; i < 3000; ++i) {
+          out.put(static_cast<char>((i * 131 + 7) % 251));
+        }
+      }
+    }
+    std::filesystem::current_path(folder_);
+  }
+  ~DamagedDataFolder() {
+    std::filesystem::current_path(home_);
+    std::filesystem::remove_all(folder_);
+  }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path home_;
+  std::filesystem::path folder_;
+};
+
+TEST_F(LayersTest, EachDataFileMissingEmptyOrGarbageEndsWithItsText) {
+  if (!DataFilesBuilt()) {
+    GTEST_SKIP() << "the data files are not built in " << std::filesystem::current_path();
+  }
+  const std::filesystem::path data = std::filesystem::current_path();
+  std::vector<std::pair<DataFile, Damage>> cases;
+  for (const DataFile& file : kDataFiles) {
+    cases.emplace_back(file, Damage::Missing);
+  }
+  for (const DataFile& file : {kDataFiles[9], kDataFiles[22], kDataFiles[27]}) {
+    cases.emplace_back(file, Damage::Empty);
+    cases.emplace_back(file, Damage::Garbage);
+  }
+  for (const auto& [file, damage] : cases) {
+    SCOPED_TRACE(std::string(file.name) + " damage " + std::to_string(static_cast<int>(damage)));
+    SetUp();
+    DamagedDataFolder scratch(data, file.name, damage);
+    const std::vector<std::string> before = FolderListing(scratch.folder());
+
+    EXPECT_EQ(RunProgram(), 0);
+
+    ASSERT_EQ(MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(MessageBoxesShown()[0].text, file.text);
+    EXPECT_EQ(FolderListing(scratch.folder()), before) << "a file was created or changed";
+    ExpectEverythingReleased();
   }
 }
 
@@ -97,6 +284,7 @@ TEST_F(LayersTest, RunEndsWithEscapeAndNoBox) {
       << MessageBoxesShown().front().text << " at start or during play";
   EXPECT_TRUE(platform::headless::MainWindowState().destroyed);
   EXPECT_EQ(gameState.playing, 0);
+  ExpectEverythingReleased();
 }
 
 }  // namespace
