@@ -22,6 +22,7 @@ int ShowMessageBox(const char* text, const char* title) {
   Window& window = sdl::TheWindow();
   SDL_Window* above = sdl::IsLiveWindow(&window) && !window.destroying ? window.sdlWindow : nullptr;
   if (SDL_ShowSimpleMessageBox(0, title, text, above) != 0) {
+    std::fprintf(stderr, "%s: the message box could not be shown: %s\n", title, SDL_GetError());
     return 0;
   }
   return 1;
