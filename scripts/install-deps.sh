@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libfluidsynth-dev timgm6mb-soundfont
   libpng-dev
   xvfb xauth xdotool x11-utils x11-apps evilwm sox
+  python3 xfonts-base
 )
 
 missing=()

@@ -1,0 +1,122 @@
+"""The game on a 1280 x 960 desktop run by a window manager (evilwm).
+
+The window covers the whole desktop and shows the 640 x 480 title frame
+scaled up; closing the window from the desktop (the request a taskbar sends,
+which the window manager turns into WM_DELETE_WINDOW) ends the program
+within a second with exit code 0. Had the game not taken part in the
+close protocol, the window manager would have killed its connection, and the
+exit code would tell.
+
+Usage: close_request_test.py GAME_BINARY REPLAY_BINARY
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import e2e_lib as lib
+
+WIDTH, HEIGHT = 1280, 960
+
+
+def title_reference(replay, data, scratch):
+    folder = os.path.join(scratch, "reference")
+    os.makedirs(folder)
+    script = os.path.join(folder, "title.script")
+    with open(script, "w") as out:
+        out.write(".\n")
+    done = subprocess.run([replay, "--data", data, "--frames", folder, "--every", "1", script],
+                          capture_output=True, timeout=60)
+    if done.returncode != 0:
+        lib.fail(f"the replay tool failed: {done.stderr.decode(errors='replace')}")
+    return lib.read_png(os.path.join(folder, "frame-000000.png"))
+
+
+def managed(xserver, window):
+    """True once the window manager lists the window among its clients."""
+    listed = xserver.tool(["xprop", "-root", "_NET_CLIENT_LIST"])
+    return any(int(word.strip(","), 16) == window
+               for word in listed.split("#", 1)[-1].split() if word.startswith("0x"))
+
+
+def check_covers_desktop(xserver, window):
+    info = xserver.tool(["xwininfo", "-id", str(window)])
+    for expected in ("Absolute upper-left X:  0", "Absolute upper-left Y:  0",
+                     f"Width: {WIDTH}", f"Height: {HEIGHT}", "Map State: IsViewable"):
+        if expected not in info:
+            return f"{expected!r} missing:\n{info}"
+    return None
+
+
+def steps(game, xserver, reference, keep):
+    last = [None]
+
+    def shows_title():
+        last[0] = xserver.screenshot()
+        return lib.differences(last[0].game_picture(), reference, (0, 0, 640, 480))[0] == 0
+
+    if not lib.wait_until(shows_title, 10, 0.05):
+        lib.save_ppm(last[0], keep)
+        picture = last[0].game_picture()
+        lib.expect_same(picture, reference, (0, 0, 640, 480),
+                        f"the scaled title screen (screenshot kept in {keep})")
+
+    # Looked up only now: SDL may replace the first X window it made when
+    # the first picture is shown.
+    window = xserver.find_window(lib.TITLE, 5)
+    if window is None:
+        lib.fail(f"no window titled {lib.TITLE!r} on screen")
+    if not lib.wait_until(lambda: managed(xserver, window), 5, 0.05):
+        lib.fail("the window manager did not take the game's window")
+    # The window manager may place the window first and make it full screen
+    # a moment later.
+    if lib.wait_until(lambda: check_covers_desktop(xserver, window) is None, 5, 0.05) is None:
+        lib.fail(f"the window does not cover the desktop: {check_covers_desktop(xserver, window)}")
+
+    lib.ask_window_manager_to_close(xserver.display, window)
+    asked = time.monotonic()
+    code = game.wait_exit(1.0)
+    if code is None:
+        later = game.wait_exit(4.0)
+        lib.fail("the game still runs one second after the desktop asked it to close"
+                 f" ({'still running after 5 s' if later is None else f'ended later with {later}'})")
+    if code != 0:
+        lib.fail(f"the game ended with exit code {code} after the close request")
+    print(f"the close request ended the game in {time.monotonic() - asked:.2f} s")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        sys.exit(2)
+    lib.require_tools("Xvfb", "evilwm", "xdotool", "xwininfo", "xprop", "xwd")
+    game_binary, replay = sys.argv[1], sys.argv[2]
+    scratch = lib.Scratch()
+    xserver = game = None
+    try:
+        reference = title_reference(replay, os.path.dirname(os.path.abspath(game_binary)),
+                                    scratch.path)
+        xserver = lib.XServer(scratch.path, WIDTH, HEIGHT, window_manager=True)
+        run = os.path.join(scratch.path, "run")
+        lib.copy_data(game_binary, run)
+        before = lib.listing(run)
+        game = lib.Game(game_binary, run, xserver, os.path.join(scratch.path, "heard.f32"),
+                        scratch.path)
+        try:
+            steps(game, xserver, reference, os.path.abspath("close_request_test-last-screen.ppm"))
+        except lib.TestFailure as failure:
+            lib.fail(f"{failure}{lib.game_output(game)}")
+        if lib.listing(run) != before:
+            lib.fail("the run changed the data folder")
+        print("PASS: full-desktop window, scaled title, close request ended the game")
+    finally:
+        if game is not None:
+            game.close()
+        if xserver is not None:
+            xserver.close()
+        scratch.close()
+
+
+if __name__ == "__main__":
+    lib.run_main(main)

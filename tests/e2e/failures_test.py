@@ -1,0 +1,221 @@
+"""Start-ups that fail on a bad data folder, on private 640 x 480 X screens.
+
+For each of the 29 data files, the game is started in a copy of the data
+folder without that file; then with an empty and with a garbage copy of one
+image, one sound and one music file. Each run must name its failing step on
+standard error and in a message box over the game's black window, end with
+exit code 0 once the box is dismissed (focused, Return), and leave the folder
+exactly as it was. Boxes of the same text must look the same and boxes of
+different texts different: the box shows the text of its run.
+
+The 35 runs are shared among a few X servers that run side by side.
+
+Usage: failures_test.py GAME_BINARY [WORKERS]
+"""
+
+import os
+import queue
+import sys
+import threading
+import time
+
+import e2e_lib as lib
+
+IMAGE_TEXT = "Error Loading Image"
+SOUND_TEXT = "CreateBuffer FAILED"
+MUSIC_TEXT = "Error loading music"
+
+# Bytes that are no image, no RIFF file and no music text.
+GARBAGE = bytes((i * 73 + 41) % 251 for i in range(3000))
+
+BOX_TIMEOUT = 15
+EXIT_TIMEOUT = 5
+
+
+def cases():
+    """(what is done to the folder, the file, the expected text)."""
+    listed = []
+    for files, text in ((lib.IMAGE_FILES, IMAGE_TEXT), (lib.SOUND_FILES, SOUND_TEXT),
+                        (lib.MUSIC_FILES, MUSIC_TEXT)):
+        listed += [("missing", name, text) for name in files]
+    for name, text in (("Punkt.bmp", IMAGE_TEXT), ("drip.wav", SOUND_TEXT),
+                       ("Template1.tpl", MUSIC_TEXT)):
+        listed += [("empty", name, text), ("garbage", name, text)]
+    return listed
+
+
+def spoil(folder, how, name):
+    path = os.path.join(folder, name)
+    if how == "missing":
+        os.remove(path)
+    else:
+        with open(path, "wb") as out:
+            out.write(b"" if how == "empty" else GARBAGE)
+
+
+class Windows:
+    """The game's window and its message box, as xwininfo lists them."""
+
+    def __init__(self, xserver):
+        self.game = self.box = None
+        for line in xserver.tool(["xwininfo", "-root", "-children"]).splitlines():
+            if f'"{lib.TITLE}"' not in line:
+                continue
+            window = int(line.split()[0], 16)
+            geometry = line.rsplit(")", 1)[-1].split()[0]
+            size, x, y = geometry.split("+")[:3]
+            width, height = (int(v) for v in size.split("x"))
+            entry = (window, int(x), int(y), width, height)
+            # The game's window carries its program name as class (once SDL
+            # has set it up); SDL's box carries none and is smaller.
+            if '"grindo-molax"' in line:
+                self.game = entry
+            elif "()" in line and (width, height) != (640, 480):
+                self.box = entry
+
+
+def one_run(game_binary, xserver, scratch, number, case):
+    """Runs one case; gives the picture of its box."""
+    how, name, text = case
+    folder = os.path.join(scratch, f"run{number:02d}")
+    lib.copy_data(game_binary, folder)
+    spoil(folder, how, name)
+    before = lib.listing(folder)
+    game = lib.Game(game_binary, folder, xserver, os.path.join(scratch, f"run{number:02d}.f32"),
+                    _logs(scratch, number))
+    try:
+        box = check_run(game, xserver, text)
+    except lib.TestFailure as failure:
+        lib.fail(f"{failure}{lib.game_output(game)}")
+    finally:
+        game.close()
+    if lib.listing(folder) != before:
+        lib.fail(f"the run changed the data folder: {lib.listing(folder)}")
+    return box
+
+
+def _logs(scratch, number):
+    folder = os.path.join(scratch, f"logs{number:02d}")
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+def check_run(game, xserver, text):
+    def box_shown():
+        if not game.running():
+            lib.fail(f"the game ended (exit code {game.process.returncode}) without a message box")
+        windows = Windows(xserver)
+        return windows if windows.box is not None else None
+
+    windows = lib.wait_until(box_shown, BOX_TIMEOUT, 0.05)
+    if windows is None:
+        lib.fail(f"no message box within {BOX_TIMEOUT} s")
+    if windows.game is None or windows.game[3:] != (640, 480):
+        lib.fail(f"the game's black window is not on screen behind the box: {windows.game}")
+    # The text is written to standard error before the box opens.
+    reported = [line for line in game.stderr().splitlines() if line.startswith(lib.TITLE + ":")]
+    if reported != [f"{lib.TITLE}: {text}"]:
+        lib.fail(f"standard error reports {reported}, expected [{lib.TITLE + ': ' + text!r}]")
+    window, x, y, width, height = windows.box
+    picture = box_picture(xserver, x, y, width, height)
+    xserver.focus(window)
+    xserver.key("Return")
+    code = game.wait_exit(EXIT_TIMEOUT)
+    if code is None:
+        lib.fail(f"the game still runs {EXIT_TIMEOUT} s after the box was dismissed")
+    if code != 0:
+        lib.fail(f"the game ended with exit code {code}")
+    return picture
+
+
+def box_picture(xserver, x, y, width, height):
+    # The box may still be drawing its text when it is first mapped: the
+    # same picture twice in a row is the finished one.
+    def steady():
+        first = crop(xserver.screenshot(), x, y, width, height)
+        time.sleep(0.05)
+        second = crop(xserver.screenshot(), x, y, width, height)
+        return first if first == second else None
+    picture = lib.wait_until(steady, 5, 0.05)
+    if picture is None:
+        lib.fail("the message box never showed a steady picture")
+    return picture
+
+
+def crop(screen, x, y, width, height):
+    rows = []
+    for row in range(max(0, y), min(screen.height, y + height)):
+        start = 3 * (row * screen.width + max(0, x))
+        rows.append(screen.rgb[start:start + 3 * min(width, screen.width - x)])
+    return (width, height, b"".join(rows))
+
+
+def worker(game_binary, scratch, jobs, results, errors):
+    xserver = None
+    try:
+        xserver = lib.XServer(scratch)
+        while True:
+            try:
+                number, case = jobs.get_nowait()
+            except queue.Empty:
+                return
+            started = time.monotonic()
+            try:
+                results[number] = one_run(game_binary, xserver, scratch, number, case)
+                print(f"ok   {case[0]:8} {case[1]:15} -> {case[2]!r} "
+                      f"({time.monotonic() - started:.2f} s)", flush=True)
+            except lib.TestFailure as failure:
+                errors.append(f"{case[0]} {case[1]}: {failure}")
+                print(f"FAIL {case[0]:8} {case[1]:15}: {failure}", flush=True)
+    except lib.TestFailure as failure:
+        errors.append(f"X server: {failure}")
+    finally:
+        if xserver is not None:
+            xserver.close()
+
+
+def check_boxes(listed, results):
+    """Boxes of one text alike, boxes of different texts not."""
+    by_text = {}
+    for number, (_, _, text) in enumerate(listed):
+        by_text.setdefault(text, set()).add(results[number])
+    for text, pictures in by_text.items():
+        if len(pictures) != 1:
+            lib.fail(f"the boxes reporting {text!r} do not all look the same")
+    if len({next(iter(p)) for p in by_text.values()}) != len(by_text):
+        lib.fail("boxes of different texts look the same: the box does not show the text")
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        print(__doc__)
+        sys.exit(2)
+    lib.require_tools("Xvfb", "xdotool", "xwininfo", "xwd")
+    game_binary = sys.argv[1]
+    workers = int(sys.argv[2]) if len(sys.argv) == 3 else 3
+    listed = cases()
+    scratch = lib.Scratch()
+    try:
+        jobs = queue.Queue()
+        for number, case in enumerate(listed):
+            jobs.put((number, case))
+        results, errors = {}, []
+        threads = [threading.Thread(target=worker, args=(game_binary, scratch.path, jobs, results,
+                                                         errors), daemon=True)
+                   for _ in range(workers)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        if errors:
+            lib.fail(f"{len(errors)} of {len(listed)} runs failed:\n  " + "\n  ".join(errors))
+        if len(results) != len(listed):
+            lib.fail(f"only {len(results)} of {len(listed)} runs were made")
+        check_boxes(listed, results)
+        print(f"PASS: {len(listed)} failed start-ups reported their text and left the folder alone")
+    finally:
+        scratch.close()
+
+
+if __name__ == "__main__":
+    lib.run_main(main)

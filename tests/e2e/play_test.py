@@ -1,0 +1,253 @@
+"""A player's first game, on a 640 x 480 X screen with no window manager.
+
+The title screen shows its texts where they belong and the music plays;
+space starts a game; holding the left arrow walks the hero along the top
+corridor, eating dots (the score shown rises, the drip is heard), until the
+wall stops it in the first column; Escape then ends the program at once with
+exit code 0, leaving the data folder as it was.
+
+The pictures are checked against frames that the replay tool draws from the
+same data with the same keys; the sound against the music's own start, which
+the space bar plays again from the beginning.
+
+Usage: play_test.py GAME_BINARY REPLAY_BINARY
+"""
+
+import array
+import os
+import subprocess
+import sys
+import time
+
+import e2e_lib as lib
+
+# Cells as pixel boxes (x0, y0, x1, y1), ends excluded.
+START_CELL = (320, 32, 352, 64)   # the hero's start: column 10, row 1
+WALL_CELL = (32, 32, 64, 64)      # column 1, row 1: the wall is to its left
+TOP_ROWS_LEFT = (0, 0, 352, 64)   # rows 0 and 1, columns 0 to 10: no ghost gets there in time
+STATUS_ROW = (0, 448, 640, 480)   # life icons, "Punkte :", the score
+SCORE = (544, 456, 624, 472)      # five digits, the last at x 608 to 623
+WHOLE = (0, 0, 640, 480)
+
+# The walk from column 10 to column 1 takes 144 frames at 2 pixels a frame.
+WALK_FRAMES = 200
+# After space and while the hero walks: the stretch of sound compared with
+# the same stretch of the music at start-up.
+SOUND_WINDOW = (0.3, 2.3)
+
+
+def replay_frames(replay, data, scratch, name, lines, every):
+    """Runs the replay tool on a script of lines; gives its frames by number."""
+    folder = os.path.join(scratch, name)
+    os.makedirs(folder)
+    script = os.path.join(folder, "keys.script")
+    with open(script, "w") as out:
+        out.write("\n".join(lines) + "\n")
+    try:
+        done = subprocess.run([replay, "--data", data, "--frames", folder, "--every", str(every),
+                               script], capture_output=True, timeout=60)
+    except subprocess.TimeoutExpired:
+        lib.fail("the replay tool did not finish within 60 s")
+    if done.returncode != 0:
+        lib.fail(f"the replay tool failed: {done.stderr.decode(errors='replace')}")
+    frames = {}
+    for entry in os.listdir(folder):
+        if entry.startswith("frame-") and entry.endswith(".png"):
+            frames[int(entry[6:-4])] = lib.read_png(os.path.join(folder, entry))
+    return frames
+
+
+class References:
+    """The title frame, the first play frame and the hero at the wall. The
+    hero's picture at the wall depends on the phase of its walking
+    animation when it arrives; a delay of 0, 5 or 6 frames before the first
+    step gives both pictures it can show."""
+
+    def __init__(self, replay, data, scratch):
+        start = replay_frames(replay, data, scratch, "start", [".", "S", "."], 1)
+        self.title, self.first_play = start[0], start[1]
+        self.at_wall = []
+        for delay in (0, 5, 6):
+            lines = [".", "S"] + ["."] * delay + ["L"] * WALK_FRAMES
+            frames = replay_frames(replay, data, scratch, f"walk{delay}", lines, len(lines) - 1)
+            self.at_wall.append(frames[len(lines) - 1])
+
+
+def matches(picture, reference, box):
+    return lib.differences(picture, reference, box)[0] == 0
+
+
+def wait_for_picture(xserver, check, timeout, what, keep):
+    """Takes screenshots until check(picture) holds; fails with the last one
+    kept when it does not within timeout."""
+    last = [None]
+
+    def attempt():
+        last[0] = xserver.screenshot()
+        return check(last[0])
+
+    if not lib.wait_until(attempt, timeout, 0.05):
+        lib.save_ppm(last[0], keep)
+        lib.fail(f"{what} within {timeout} s (last screenshot kept in {keep})")
+    return last[0]
+
+
+def level(audio, start_frame, seconds, highpass=None):
+    """RMS of the left channel over seconds = (from, to) after start_frame,
+    measured by sox, optionally above a cut-off frequency."""
+    begin = start_frame / lib.AUDIO_RATE + seconds[0]
+    command = ["sox", "-t", "f32", "-r", str(lib.AUDIO_RATE), "-c", str(lib.AUDIO_CHANNELS), audio,
+               "-n", "trim", f"{begin:.4f}", f"{seconds[1] - seconds[0]:.4f}", "remix", "1"]
+    if highpass:
+        command += ["highpass", str(highpass)]
+    command.append("stat")
+    done = subprocess.run(command, capture_output=True, text=True, timeout=30)
+    for line in done.stderr.splitlines():
+        if line.startswith("RMS     amplitude"):
+            return float(line.split()[-1])
+    lib.fail(f"sox gave no level: {done.stderr}")
+
+
+def music_start(audio):
+    """The first frame of the recording that is not silent."""
+    with open(audio, "rb") as file:
+        data = file.read(lib.AUDIO_RATE * lib.AUDIO_FRAME_BYTES * 10)
+    samples = array.array("f")
+    samples.frombytes(data[:len(data) - len(data) % lib.AUDIO_FRAME_BYTES])
+    for index in range(0, len(samples), lib.AUDIO_CHANNELS):
+        if abs(samples[index]) > 1e-4:
+            return index // lib.AUDIO_CHANNELS
+    lib.fail("the recording is silent: no music at start-up")
+
+
+def check_window_covers_screen(xserver, window):
+    info = xserver.tool(["xwininfo", "-id", str(window)])
+    for expected in ("Absolute upper-left X:  0", "Absolute upper-left Y:  0",
+                     f"Width: {xserver.width}", f"Height: {xserver.height}",
+                     "Map State: IsViewable"):
+        if expected not in info:
+            lib.fail(f"the window does not cover the screen ({expected!r} missing):\n{info}")
+
+
+def play(game_binary, replay, scratch, xserver):
+    data_source = os.path.dirname(os.path.abspath(game_binary))
+    refs = References(replay, data_source, scratch)
+    run = os.path.join(scratch, "run")
+    lib.copy_data(game_binary, run)
+    before = lib.listing(run)
+    audio = os.path.join(scratch, "heard.f32")
+    # Kept where CTest runs the test, so that a failure can be looked at.
+    keep = os.path.abspath("play_test-last-screen.ppm")
+    game = lib.Game(game_binary, run, xserver, audio, scratch)
+    try:
+        steps(game, xserver, refs, audio, keep)
+    except lib.TestFailure as failure:
+        lib.fail(f"{failure}{lib.game_output(game)}")
+    finally:
+        game.close()
+    if lib.listing(run) != before:
+        lib.fail("the run changed the data folder")
+    print("PASS: title, music, walk to the wall, score, drip and Escape as expected")
+
+
+def steps(game, xserver, refs, audio, keep):
+    wait_for_picture(xserver, lambda p: matches(p, refs.title, WHOLE), 10,
+                     "the screen never showed the title frame", keep)
+    # Looked up only now: SDL may replace the first X window it made when
+    # the first picture is shown.
+    window = xserver.find_window(lib.TITLE, 5)
+    if window is None:
+        lib.fail(f"no window titled {lib.TITLE!r} on screen")
+    check_window_covers_screen(xserver, window)
+    if not lib.wait_until(lambda: lib.audio_position(audio) > lib.AUDIO_RATE * 3, 10):
+        lib.fail("the sound recording did not grow: the sound device is not running")
+    launch = music_start(audio)
+    lib.wait_until(lambda: lib.audio_position(audio) > launch + lib.AUDIO_RATE * SOUND_WINDOW[1],
+                   10)
+    music = level(audio, launch, SOUND_WINDOW)
+    if music < 0.005:
+        lib.fail(f"the music is not audible under the title screen (RMS {music:.5f})")
+    xserver.focus(window)
+
+    played_from = lib.audio_position(audio)
+    xserver.key("space")
+    wait_for_picture(xserver, lambda p: matches(p, refs.first_play, STATUS_ROW) and matches(
+        p, refs.first_play, START_CELL), 5, "space started no game showing the hero at its start "
+        "and score 0", keep)
+    xserver.key_down("Left")
+    try:
+        walk(xserver, refs, keep)
+    finally:
+        xserver.key_up("Left")
+    check_drip(audio, launch, played_from, music)
+    escape(game, xserver)
+
+
+def walk(xserver, refs, keep):
+    def at_wall(picture):
+        return any(matches(picture, ref, WALL_CELL) for ref in refs.at_wall)
+
+    wait_for_picture(xserver, at_wall, 8, "holding left did not bring the hero to column 1", keep)
+    time.sleep(0.5)  # still holding: the wall keeps it there
+    picture = xserver.screenshot()
+    lib.save_ppm(picture, keep)
+    if not at_wall(picture):
+        lib.fail(f"the hero did not stay at the wall while left was held (kept in {keep})")
+    ref = next(r for r in refs.at_wall if matches(picture, r, WALL_CELL))
+    lib.expect_same(picture, ref, TOP_ROWS_LEFT, "the corridor behind the hero")
+    if matches(picture, refs.first_play, SCORE):
+        lib.fail("the score shown did not change while the hero ate the dots")
+    lib.expect_same(picture, ref, STATUS_ROW, "the status line after the walk")
+
+
+def check_drip(audio, launch, played_from, music):
+    # The space bar starts the music again from its beginning, so the same
+    # stretch of music follows the key press and the start-up; what the
+    # walk adds to it is the effects. The drip is bright: compare above 2 kHz.
+    if not lib.wait_until(lambda: lib.audio_position(audio) > played_from + lib.AUDIO_RATE *
+                          SOUND_WINDOW[1], 10):
+        lib.fail("the sound recording stopped during the game")
+    again = level(audio, played_from, SOUND_WINDOW)
+    if again < 0.5 * music:
+        lib.fail(f"the music is not audible during the game (RMS {again:.5f} after space, "
+                 f"{music:.5f} at start-up)")
+    alone = level(audio, launch, SOUND_WINDOW, highpass=2000)
+    eating = level(audio, played_from, SOUND_WINDOW, highpass=2000)
+    if eating < 1.5 * alone:
+        lib.fail(f"no drip heard while the hero ate dots: level above 2 kHz {eating:.5f}, "
+                 f"the music alone {alone:.5f}")
+    print(f"music RMS {music:.4f}; above 2 kHz: music {alone:.4f}, with the drips {eating:.4f}")
+
+
+def escape(game, xserver):
+    xserver.key("Escape")
+    pressed = time.monotonic()
+    code = game.wait_exit(1.0)
+    if code is None:
+        lib.fail("the game still runs one second after Escape")
+    if code != 0:
+        lib.fail(f"the game ended with exit code {code} after Escape")
+    print(f"Escape ended the game in {time.monotonic() - pressed:.2f} s")
+    if xserver.find_window(lib.TITLE, 0) is not None:
+        lib.fail("a window is left on screen after the game ended")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        sys.exit(2)
+    lib.require_tools("Xvfb", "xdotool", "xwininfo", "xwd", "sox")
+    game_binary, replay = sys.argv[1], sys.argv[2]
+    scratch = lib.Scratch()
+    xserver = None
+    try:
+        xserver = lib.XServer(scratch.path)
+        play(game_binary, replay, scratch.path, xserver)
+    finally:
+        if xserver is not None:
+            xserver.close()
+        scratch.close()
+
+
+if __name__ == "__main__":
+    lib.run_main(main)
