@@ -31,7 +31,9 @@ void FailAlways(std::string_view operation) {
   Table().armed[std::string(operation)] = Armed{0, true};
 }
 
-void ResetFaults() { Table().armed.clear(); }
+void ResetFaults() {
+  Table().armed.clear();
+}
 
 bool RecordCall(std::string_view operation) {
   FaultTable& table = Table();
@@ -55,10 +57,16 @@ bool RecordCall(std::string_view operation) {
   return false;
 }
 
-void SetCallRecording(bool on) { Table().recording = on; }
+void SetCallRecording(bool on) {
+  Table().recording = on;
+}
 
-const std::vector<std::string>& CallLog() { return Table().log; }
+const std::vector<std::string>& CallLog() {
+  return Table().log;
+}
 
-void ClearCallLog() { Table().log.clear(); }
+void ClearCallLog() {
+  Table().log.clear();
+}
 
 }  // namespace platform::headless
