@@ -3,6 +3,7 @@
 #include "platform/audio_output.h"
 #include "platform/headless/faults.h"
 #include "platform/music.h"
+#include "platform/music/music_backend.h"
 #include "platform/music/music_objects.h"
 
 #include <cstring>
@@ -85,35 +86,16 @@ void ClearMusicNotesPlayed() {
 
 }  // namespace platform::headless
 
-namespace platform {
+// The headless side of the shared music operations: every operation goes
+// through the fault hook, and each performance renders at the rate and with
+// the fonts the test chose, its note-ons logged.
+namespace platform::music_backend {
 
-using headless::RecordCall;
-
-int CreateMusicPerformance(MusicPerformance** out) {
-  if (RecordCall("CreateMusicPerformance")) {
-    return kMusicFailed;
-  }
-  return music_core::CreatePerformance(out);
+bool MusicOperationRefused(const char* operation) {
+  return headless::RecordCall(operation);
 }
 
-int CreateMusicLoader(MusicLoader** out) {
-  if (RecordCall("CreateMusicLoader")) {
-    return kMusicFailed;
-  }
-  return music_core::CreateLoader(out);
-}
-
-int CreateMusicComposer(MusicComposer** out) {
-  if (RecordCall("CreateMusicComposer")) {
-    return kMusicFailed;
-  }
-  return music_core::CreateComposer(out);
-}
-
-int PerformanceInit(MusicPerformance* performance) {
-  if (RecordCall("PerformanceInit")) {
-    return kMusicFailed;
-  }
+music_core::PerformanceConfig PerformanceSetup() {
   const auto& controls = headless::Controls();
   music_core::PerformanceConfig config;
   config.sampleRate = controls.sampleRate;
@@ -122,170 +104,11 @@ int PerformanceInit(MusicPerformance* performance) {
   }
   config.soundFontPaths =
       controls.defaultFonts ? music::DefaultSoundFontPaths() : controls.fontPaths;
-  int result = music_core::PerformanceInit(performance, config);
-  if (result == kMusicOk) {
-    performance->synth->SetNoteObserver(&headless::KeepNote, nullptr);
-  }
-  return result;
+  return config;
 }
 
-int PerformanceSetGlobalParam(MusicPerformance* performance, MusicGlobalParam param,
-                              const void* data, uint32_t size) {
-  if (RecordCall("PerformanceSetGlobalParam")) {
-    return kMusicFailed;
-  }
-  return music_core::PerformanceSetGlobalParam(performance, param, data, size);
+void PerformanceReady(MusicPerformance* performance) {
+  performance->synth->SetNoteObserver(&headless::KeepNote, nullptr);
 }
 
-int PerformanceAddPort(MusicPerformance* performance) {
-  if (RecordCall("PerformanceAddPort")) {
-    return kMusicFailed;
-  }
-  return music_core::PerformanceAddPort(performance);
-}
-
-int LoaderEnableCache(MusicLoader* loader, MusicCacheType type, bool enable) {
-  if (RecordCall("LoaderEnableCache")) {
-    return kMusicFailed;
-  }
-  return music_core::LoaderEnableCache(loader, type, enable);
-}
-
-namespace {
-
-template <typename T>
-int GetTyped(MusicLoader* loader, const MusicObjectDescription& description,
-             MusicObjectClass wanted, T** out) {
-  if (out != nullptr) {
-    *out = nullptr;
-  }
-  if (RecordCall("LoaderGetObject")) {
-    return kMusicNotFound;
-  }
-  MusicObject* object = nullptr;
-  int result = music_core::LoaderGetObject(loader, description, wanted, &object);
-  if (out != nullptr) {
-    *out = static_cast<T*>(object);
-  }
-  return result;
-}
-
-}  // namespace
-
-int LoaderGetObject(MusicLoader* loader, const MusicObjectDescription& description,
-                    MusicSegment** out) {
-  return GetTyped(loader, description, MusicObjectClass::Segment, out);
-}
-
-int LoaderGetObject(MusicLoader* loader, const MusicObjectDescription& description,
-                    MusicStyle** out) {
-  return GetTyped(loader, description, MusicObjectClass::Style, out);
-}
-
-int LoaderGetObject(MusicLoader* loader, const MusicObjectDescription& description,
-                    MusicChordMap** out) {
-  return GetTyped(loader, description, MusicObjectClass::ChordMap, out);
-}
-
-int LoaderClearCache(MusicLoader* loader, MusicCacheType type) {
-  if (RecordCall("LoaderClearCache")) {
-    return kMusicFailed;
-  }
-  return music_core::LoaderClearCache(loader, type);
-}
-
-int ComposeSegmentFromTemplate(MusicComposer* composer, MusicStyle* style,
-                               MusicSegment* musicTemplate, int activity, MusicChordMap* chordMap,
-                               MusicSegment** out) {
-  if (RecordCall("ComposeSegmentFromTemplate")) {
-    if (out != nullptr) {
-      *out = nullptr;
-    }
-    return kMusicComposeFailed;
-  }
-  return music_core::ComposeSegment(composer, style, musicTemplate, activity, chordMap, out);
-}
-
-int SegmentSetRepeats(MusicSegment* segment, uint32_t repeats) {
-  if (RecordCall("SegmentSetRepeats")) {
-    return kMusicFailed;
-  }
-  return music_core::SegmentSetRepeats(segment, repeats);
-}
-
-int SegmentSetParam(MusicSegment* segment, MusicSegmentParam param, uint32_t /*groupBits*/,
-                    uint32_t /*index*/, int64_t /*time*/, const void* /*data*/) {
-  if (RecordCall("SegmentSetParam")) {
-    return kMusicFailed;
-  }
-  return music_core::SegmentSetParam(segment, param);
-}
-
-int PerformancePlaySegment(MusicPerformance* performance, MusicSegment* segment, uint32_t /*flags*/,
-                           int64_t /*startTime*/) {
-  if (RecordCall("PerformancePlaySegment")) {
-    return kMusicFailed;
-  }
-  return music_core::PerformancePlaySegment(performance, segment);
-}
-
-int PerformanceAllocMessage(MusicPerformance* performance, uint32_t size, MusicTempoMessage** out) {
-  if (RecordCall("PerformanceAllocMessage")) {
-    if (out != nullptr) {
-      *out = nullptr;
-    }
-    return kMusicFailed;
-  }
-  return music_core::PerformanceAllocMessage(performance, size, out);
-}
-
-int PerformanceSendMessage(MusicPerformance* performance, MusicTempoMessage* message) {
-  if (RecordCall("PerformanceSendMessage")) {
-    delete message;  // taken even when refused
-    return kMusicFailed;
-  }
-  return music_core::PerformanceSendMessage(performance, message);
-}
-
-int PerformanceStop(MusicPerformance* performance, MusicSegment* /*segment*/, int64_t /*time*/,
-                    uint32_t /*flags*/) {
-  if (RecordCall("PerformanceStop")) {
-    return kMusicFailed;
-  }
-  return music_core::PerformanceStop(performance);
-}
-
-int PerformanceCloseDown(MusicPerformance* performance) {
-  if (RecordCall("PerformanceCloseDown")) {
-    return kMusicFailed;
-  }
-  return music_core::PerformanceCloseDown(performance);
-}
-
-// A release is always carried out; the call is only recorded.
-void Release(MusicPerformance* performance) {
-  RecordCall("ReleasePerformance");
-  DropReference(performance);
-}
-void Release(MusicLoader* loader) {
-  RecordCall("ReleaseLoader");
-  DropReference(loader);
-}
-void Release(MusicComposer* composer) {
-  RecordCall("ReleaseComposer");
-  DropReference(composer);
-}
-void Release(MusicSegment* segment) {
-  RecordCall(segment != nullptr && segment->isTemplate ? "ReleaseTemplate" : "ReleaseSegment");
-  DropReference(segment);
-}
-void Release(MusicStyle* style) {
-  RecordCall("ReleaseStyle");
-  DropReference(style);
-}
-void Release(MusicChordMap* chordMap) {
-  RecordCall("ReleaseChordMap");
-  DropReference(chordMap);
-}
-
-}  // namespace platform
+}  // namespace platform::music_backend
