@@ -1,7 +1,7 @@
 #include "platform/headless/headless_display.h"
 
+#include "platform/common/display_backend.h"
 #include "platform/headless/faults.h"
-#include "platform/sdl/sdl_bmp.h"
 
 namespace platform {
 
@@ -27,6 +27,14 @@ DisplayCounters& Counters() {
 }
 
 }  // namespace
+
+namespace display_backend {
+
+bool DisplayOperationRefused(const char* operation) {
+  return headless::RecordCall(operation);
+}
+
+}  // namespace display_backend
 
 int CreateDisplayDevice(DisplayDevice** device) {
   if (headless::RecordCall("CreateDisplayDevice") || device == nullptr) {
@@ -70,15 +78,6 @@ int CreateFlipChain(DisplayDevice* device, int backBufferCount, Surface** primar
   return 0;
 }
 
-int GetAttachedBackBuffer(Surface* primary, Surface** backBuffer) {
-  if (headless::RecordCall("GetAttachedBackBuffer") || primary == nullptr ||
-      backBuffer == nullptr || primary->backBuffer == nullptr) {
-    return 1;
-  }
-  *backBuffer = primary->backBuffer.get();
-  return 0;
-}
-
 int CreateOffscreenSurface(DisplayDevice* device, int width, int height, Surface** surface) {
   if (headless::RecordCall("CreateOffscreenSurface") || device == nullptr || surface == nullptr) {
     return 1;
@@ -90,56 +89,6 @@ int CreateOffscreenSurface(DisplayDevice* device, int width, int height, Surface
   *surface = made.release();
   ++Counters().surfaces;
   return 0;
-}
-
-Bitmap* LoadBitmapFile(const char* file) {
-  if (headless::RecordCall("LoadBitmapFile")) {
-    return nullptr;
-  }
-  auto bitmap = std::make_unique<Bitmap>();
-  if (sdl::LoadBmpFile(file, bitmap.get()) != 0) {
-    return nullptr;
-  }
-  return bitmap.release();
-}
-
-int GetBitmapSize(const Bitmap* bitmap, int* width, int* height) {
-  if (headless::RecordCall("GetBitmapSize") || bitmap == nullptr || width == nullptr ||
-      height == nullptr) {
-    return 1;
-  }
-  *width = bitmap->width;
-  *height = bitmap->height;
-  return 0;
-}
-
-int CopyBitmapToSurface(const Bitmap* bitmap, Surface* surface) {
-  if (headless::RecordCall("CopyBitmapToSurface") || bitmap == nullptr || surface == nullptr) {
-    return 1;
-  }
-  common::CopyBitmapPixels(*bitmap, *surface);
-  return 0;
-}
-
-void DeleteBitmap(Bitmap* bitmap) {
-  delete bitmap;
-}
-
-int SetSourceColorKey(Surface* surface, std::uint16_t low, std::uint16_t high) {
-  if (headless::RecordCall("SetSourceColorKey") || surface == nullptr || low > high) {
-    return 1;
-  }
-  surface->sourceKeyed = true;
-  surface->keyLow = low;
-  surface->keyHigh = high;
-  return 0;
-}
-
-int FastCopy(Surface* dest, int x, int y, const Surface* source, const Rect* sourceRect) {
-  if (headless::RecordCall("FastCopy") || dest == nullptr || source == nullptr) {
-    return 1;
-  }
-  return common::CopyRect(*dest, x, y, *source, sourceRect);
 }
 
 int FlipSurfaces(Surface* primary) {

@@ -1,8 +1,8 @@
 #include <SDL.h>
 
+#include "platform/common/display_backend.h"
 #include "platform/common/surface.h"
 #include "platform/display.h"
-#include "platform/sdl/sdl_bmp.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -17,6 +17,14 @@ struct DisplayDevice {
   int height = 480;
   sdl::WindowPresenter presenter;
 };
+
+namespace display_backend {
+
+bool DisplayOperationRefused(const char* /*operation*/) {
+  return false;
+}
+
+}  // namespace display_backend
 
 int CreateDisplayDevice(DisplayDevice** device) {
   if (device == nullptr) {
@@ -51,66 +59,12 @@ int CreateFlipChain(DisplayDevice* device, int backBufferCount, Surface** primar
   return *primary != nullptr ? 0 : 1;
 }
 
-int GetAttachedBackBuffer(Surface* primary, Surface** backBuffer) {
-  if (primary == nullptr || backBuffer == nullptr || primary->backBuffer == nullptr) {
-    return 1;
-  }
-  *backBuffer = primary->backBuffer.get();
-  return 0;
-}
-
 int CreateOffscreenSurface(DisplayDevice* device, int width, int height, Surface** surface) {
   if (device == nullptr || surface == nullptr) {
     return 1;
   }
   *surface = common::MakeSurface(device, width, height).release();
   return *surface != nullptr ? 0 : 1;
-}
-
-Bitmap* LoadBitmapFile(const char* file) {
-  auto bitmap = std::make_unique<Bitmap>();
-  if (sdl::LoadBmpFile(file, bitmap.get()) != 0) {
-    return nullptr;
-  }
-  return bitmap.release();
-}
-
-int GetBitmapSize(const Bitmap* bitmap, int* width, int* height) {
-  if (bitmap == nullptr || width == nullptr || height == nullptr) {
-    return 1;
-  }
-  *width = bitmap->width;
-  *height = bitmap->height;
-  return 0;
-}
-
-int CopyBitmapToSurface(const Bitmap* bitmap, Surface* surface) {
-  if (bitmap == nullptr || surface == nullptr) {
-    return 1;
-  }
-  common::CopyBitmapPixels(*bitmap, *surface);
-  return 0;
-}
-
-void DeleteBitmap(Bitmap* bitmap) {
-  delete bitmap;
-}
-
-int SetSourceColorKey(Surface* surface, std::uint16_t low, std::uint16_t high) {
-  if (surface == nullptr || low > high) {
-    return 1;
-  }
-  surface->sourceKeyed = true;
-  surface->keyLow = low;
-  surface->keyHigh = high;
-  return 0;
-}
-
-int FastCopy(Surface* dest, int x, int y, const Surface* source, const Rect* sourceRect) {
-  if (dest == nullptr || source == nullptr) {
-    return 1;
-  }
-  return common::CopyRect(*dest, x, y, *source, sourceRect);
 }
 
 int FlipSurfaces(Surface* primary) {
