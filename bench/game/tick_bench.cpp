@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "bench/game/counting_new.h"
 #include "game/game_rules.h"
 #include "game/game_state.h"
 #include "game/sound_calls.h"
+#include "tests/game/counting_new.h"
 
 // The rules' sound calls go nowhere here.
 void PlayEffect(SoundId) {}
