@@ -6,7 +6,7 @@ namespace platform {
 namespace headless {
 
 void QueueMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
-  TheWindowing().queue.push_back(Message{MainWindowHandle(), id, wParam, lParam});
+  TheWindowing().queue.messages.push_back(Message{MainWindowHandle(), id, wParam, lParam});
 }
 
 void QueueKeyDown(std::uintptr_t key, bool repeat) {
@@ -22,18 +22,18 @@ void QueueCloseRequest() {
 }
 
 std::size_t QueuedMessageCount() {
-  return TheWindowing().queue.size();
+  return TheWindowing().queue.messages.size();
 }
 
 bool QuitRequested() {
-  return TheWindowing().quitRequested;
+  return TheWindowing().queue.quitRequested;
 }
 
 void RunModalLoop() {
-  auto& windowing = TheWindowing();
-  while (!windowing.queue.empty()) {
-    const Message message = windowing.queue.front();
-    windowing.queue.pop_front();
+  auto& messages = TheWindowing().queue.messages;
+  while (!messages.empty()) {
+    const Message message = messages.front();
+    messages.pop_front();
     TranslateMessage(message);
     DispatchMessage(message);
   }
@@ -48,33 +48,14 @@ bool PollMessage(Message& message) {
   if (RecordCall("PollMessage")) {
     return false;
   }
-  auto& windowing = TheWindowing();
-  if (!windowing.queue.empty()) {
-    message = windowing.queue.front();
-    windowing.queue.pop_front();
-    return true;
-  }
-  if (windowing.quitRequested) {
-    windowing.quitRequested = false;
-    message = Message{nullptr, kMessageQuit, static_cast<std::uintptr_t>(windowing.quitCode), 0};
-    return true;
-  }
-  return false;
+  return TheWindowing().queue.Take(message);
 }
 
 bool TranslateMessage(const Message& message) {
   if (RecordCall("TranslateMessage")) {
     return false;
   }
-  if (message.id != kMessageKeyDown) {
-    return false;
-  }
-  const std::uintptr_t character = CharacterOfKey(message.wParam);
-  if (character == 0) {
-    return false;
-  }
-  TheWindowing().queue.push_front(Message{message.window, kMessageChar, character, message.lParam});
-  return true;
+  return TheWindowing().queue.QueueCharacterOf(message);
 }
 
 std::intptr_t DispatchMessage(const Message& message) {
@@ -103,8 +84,7 @@ void PostQuitMessage(int exitCode) {
   if (RecordCall("PostQuitMessage")) {
     return;
   }
-  TheWindowing().quitRequested = true;
-  TheWindowing().quitCode = exitCode;
+  TheWindowing().queue.RequestQuit(exitCode);
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/common/message_queue.h"
 #include "platform/headless/headless_window.h"
 #include "platform/window.h"
 
@@ -23,9 +23,7 @@ namespace headless {
 struct Windowing {
   Window window;
   std::map<std::string, WindowClass, std::less<>> classes;
-  std::deque<Message> queue;
-  bool quitRequested = false;
-  int quitCode = 0;
+  common::MessageQueue queue;
   int screenWidth = 640;
   int screenHeight = 480;
   std::vector<ShownMessageBox> boxes;

@@ -1,19 +1,12 @@
-#include <deque>
-
+#include "platform/common/message_queue.h"
 #include "platform/sdl/sdl_window_slot.h"
 #include "platform/window.h"
 
 namespace platform {
 namespace {
 
-struct MessageQueue {
-  std::deque<Message> messages;
-  bool quitRequested = false;
-  int quitCode = 0;
-};
-
-MessageQueue& TheQueue() {
-  static MessageQueue queue;
+common::MessageQueue& TheQueue() {
+  static common::MessageQueue queue;
   return queue;
 }
 
@@ -109,31 +102,12 @@ void TakeSdlEvents() {
 }  // namespace
 
 bool PollMessage(Message& message) {
-  MessageQueue& queue = TheQueue();
   TakeSdlEvents();
-  if (!queue.messages.empty()) {
-    message = queue.messages.front();
-    queue.messages.pop_front();
-    return true;
-  }
-  if (queue.quitRequested) {
-    queue.quitRequested = false;
-    message = Message{nullptr, kMessageQuit, static_cast<std::uintptr_t>(queue.quitCode), 0};
-    return true;
-  }
-  return false;
+  return TheQueue().Take(message);
 }
 
 bool TranslateMessage(const Message& message) {
-  if (message.id != kMessageKeyDown) {
-    return false;
-  }
-  const std::uintptr_t character = CharacterOfKey(message.wParam);
-  if (character == 0) {
-    return false;
-  }
-  TheQueue().messages.push_front(Message{message.window, kMessageChar, character, message.lParam});
-  return true;
+  return TheQueue().QueueCharacterOf(message);
 }
 
 std::intptr_t DispatchMessage(const Message& message) {
@@ -153,8 +127,7 @@ std::intptr_t DefaultWindowProcedure(WindowHandle window, std::uint32_t id,
 }
 
 void PostQuitMessage(int exitCode) {
-  TheQueue().quitRequested = true;
-  TheQueue().quitCode = exitCode;
+  TheQueue().RequestQuit(exitCode);
 }
 
 }  // namespace platform

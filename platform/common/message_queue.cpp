@@ -1,0 +1,36 @@
+#include "platform/common/message_queue.h"
+
+namespace platform::common {
+
+bool MessageQueue::Take(Message& message) {
+  if (!messages.empty()) {
+    message = messages.front();
+    messages.pop_front();
+    return true;
+  }
+  if (quitRequested) {
+    quitRequested = false;
+    message = Message{nullptr, kMessageQuit, static_cast<std::uintptr_t>(quitCode), 0};
+    return true;
+  }
+  return false;
+}
+
+bool MessageQueue::QueueCharacterOf(const Message& message) {
+  if (message.id != kMessageKeyDown) {
+    return false;
+  }
+  const std::uintptr_t character = CharacterOfKey(message.wParam);
+  if (character == 0) {
+    return false;
+  }
+  messages.push_front(Message{message.window, kMessageChar, character, message.lParam});
+  return true;
+}
+
+void MessageQueue::RequestQuit(int exitCode) {
+  quitRequested = true;
+  quitCode = exitCode;
+}
+
+}  // namespace platform::common

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <deque>
+
+#include "platform/window.h"
+
+// The window's message queue as both backends keep it: messages in posting
+// order, and a quit request that is delivered once everything queued is.
+namespace platform::common {
+
+struct MessageQueue {
+  std::deque<Message> messages;
+  bool quitRequested = false;
+  int quitCode = 0;
+
+  // The next message into message: the front of the queue, or the quit
+  // message once the queue is empty after a quit request. False when neither.
+  bool Take(Message& message);
+
+  // A key-down of a key with a character puts that character's message at the
+  // front of the queue, to be taken next; false for any other message.
+  bool QueueCharacterOf(const Message& message);
+
+  void RequestQuit(int exitCode);
+};
+
+}  // namespace platform::common
