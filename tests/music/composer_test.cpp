@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "game_music_file.h"
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using namespace platform::music;
-
-std::string Asset(const char* name) {
-  std::ifstream file(std::string(GRINDO_MUSIC_ASSETS) + "/" + name, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 struct GameFiles {
   TemplateData form;
@@ -23,9 +16,9 @@ struct GameFiles {
   ChordMapData harmony;
   GameFiles() {
     std::string error;
-    EXPECT_TRUE(ParseTemplate(Asset("Template1.tpl"), form, error)) << error;
-    EXPECT_TRUE(ParseStyle(Asset("Style1.sty"), style, error)) << error;
-    EXPECT_TRUE(ParseChordMap(Asset("Chordmap1.cdm"), harmony, error)) << error;
+    EXPECT_TRUE(ParseTemplate(GameMusicFile("Template1.tpl"), form, error)) << error;
+    EXPECT_TRUE(ParseStyle(GameMusicFile("Style1.sty"), style, error)) << error;
+    EXPECT_TRUE(ParseChordMap(GameMusicFile("Chordmap1.cdm"), harmony, error)) << error;
   }
   Piece Compose(int activity, uint32_t seed) const {
     Piece piece;

@@ -2,28 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "game_music_file.h"
 
 namespace {
 
 using namespace platform::music;
-
-std::string Asset(const char* name) {
-  std::ifstream file(std::string(GRINDO_MUSIC_ASSETS) + "/" + name, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 TEST(MusicFiles, TheGameFilesParse) {
   TemplateData form;
   StyleData style;
   ChordMapData harmony;
   std::string error;
-  ASSERT_TRUE(ParseTemplate(Asset("Template1.tpl"), form, error)) << error;
-  ASSERT_TRUE(ParseStyle(Asset("Style1.sty"), style, error)) << error;
-  ASSERT_TRUE(ParseChordMap(Asset("Chordmap1.cdm"), harmony, error)) << error;
+  ASSERT_TRUE(ParseTemplate(GameMusicFile("Template1.tpl"), form, error)) << error;
+  ASSERT_TRUE(ParseStyle(GameMusicFile("Style1.sty"), style, error)) << error;
+  ASSERT_TRUE(ParseChordMap(GameMusicFile("Chordmap1.cdm"), harmony, error)) << error;
   EXPECT_EQ(style.tempo, 180);
   EXPECT_EQ(harmony.chords[harmony.start].name, "Am");
   ASSERT_GE(style.parts.size(), 4u);

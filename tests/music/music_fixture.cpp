@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 MusicFolder::MusicFolder() {
   char buffer[4096];
@@ -45,13 +44,6 @@ void MusicFolder::CopyGameFiles() const {
   for (const char* name : {"Template1.tpl", "Style1.sty", "Chordmap1.cdm"}) {
     Write(name, GameMusicFile(name));
   }
-}
-
-std::string GameMusicFile(const std::string& name) {
-  std::ifstream file(std::string(GRINDO_MUSIC_ASSETS) + "/" + name, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 std::vector<float> RenderSeconds(double seconds) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game_music_file.h"
+
 // A scratch folder that is the current directory while it lives, holding the
 // game's three music files (or test versions of them).
 class MusicFolder {
@@ -22,9 +24,6 @@ class MusicFolder {
   std::string path_;
   std::string previous_;
 };
-
-// The text of one of the game's own music files.
-std::string GameMusicFile(const std::string& name);
 
 // Renders `seconds` of the live performance at its rate; interleaved stereo.
 std::vector<float> RenderSeconds(double seconds);
