@@ -79,8 +79,9 @@ def steps(game, xserver, reference, keep):
     code = game.wait_exit(1.0)
     if code is None:
         later = game.wait_exit(4.0)
-        lib.fail("the game still runs one second after the desktop asked it to close"
-                 f" ({'still running after 5 s' if later is None else f'ended later with {later}'})")
+        lib.fail("the game still runs one second after the desktop asked it to close (" + (
+            "still running after 5 s" if later is None else
+            f"ended after {time.monotonic() - asked:.2f} s with exit code {later}") + ")")
     if code != 0:
         lib.fail(f"the game ended with exit code {code} after the close request")
     print(f"the close request ended the game in {time.monotonic() - asked:.2f} s")
@@ -101,7 +102,7 @@ def main():
         run = os.path.join(scratch.path, "run")
         lib.copy_data(game_binary, run)
         before = lib.listing(run)
-        game = lib.Game(game_binary, run, xserver, os.path.join(scratch.path, "heard.f32"),
+        game = lib.launch(game_binary, run, xserver, os.path.join(scratch.path, "heard.f32"),
                         scratch.path)
         try:
             steps(game, xserver, reference, os.path.abspath("close_request_test-last-screen.ppm"))

@@ -88,6 +88,18 @@ def stop_process(process):
         process.wait()
 
 
+def stop_process_group(process):
+    """Ends a process started in a session of its own, with whatever it
+    forked (SDL shows its message box from a child process)."""
+    if process is None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
 def wait_until(predicate, timeout, step=0.02):
     """Polls predicate until it gives a true value; returns it, or None."""
     deadline = time.monotonic() + timeout
@@ -163,7 +175,7 @@ class XServer:
         while not text.endswith(b"\n"):
             if self.process.poll() is not None:
                 self.close()
-                fail(f"Xvfb ended at start-up: {self._log_text()}")
+                fail(f"Xvfb ended at start-up: {self.log_text()}")
             if time.monotonic() > deadline:
                 self.close()
                 fail("Xvfb gave no display number within 10 s")
@@ -174,7 +186,7 @@ class XServer:
                 time.sleep(0.02)
         return int(text.strip())
 
-    def _log_text(self):
+    def log_text(self):
         try:
             with open(self.log, errors="replace") as log:
                 return log.read()[-2000:]
@@ -275,7 +287,8 @@ class Game:
                    SDL_DISKAUDIOFILE=audio_file)
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.process = start_process([os.path.abspath(binary)], cwd=folder,
-                                         env=env, stdout=out, stderr=err)
+                                         env=env, stdout=out, stderr=err,
+                                         start_new_session=True)
 
     def running(self):
         return self.process.poll() is None
@@ -292,7 +305,34 @@ class Game:
             return err.read()
 
     def close(self):
-        stop_process(self.process)
+        stop_process_group(self.process)
+
+
+# A loaded machine running several X servers at once now and then refuses a
+# connection (the X library gets EAGAIN from connect()); the game then stops
+# at its first step, with this text. Such a start is made again, a few times
+# at most: a game that never gets a display still fails the test.
+START_ATTEMPTS = 3
+REFUSED_TEXT = f"{TITLE}: Error Registering Window Class"
+REFUSED_NOTE = "the X server refused the game's connection"
+
+
+def display_refused(game):
+    return REFUSED_TEXT in game.stderr().splitlines()
+
+
+def launch(binary, folder, xserver, audio_file, logs):
+    """Starts the game and waits for its window; a start that the X server
+    refused is made again. Gives the game (a test that gets no window from
+    it fails on its own)."""
+    for attempt in range(1, START_ATTEMPTS + 1):
+        game = Game(binary, folder, xserver, audio_file, logs)
+        wait_until(lambda: display_refused(game) or not game.running() or
+                   xserver.find_window(TITLE, 0), 10, 0.05)
+        if not display_refused(game) or attempt == START_ATTEMPTS:
+            return game
+        print(f"note: {REFUSED_NOTE}; started again", flush=True)
+        game.close()
 
 
 def game_output(game):

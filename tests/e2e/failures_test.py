@@ -58,9 +58,11 @@ class Windows:
 
     def __init__(self, xserver):
         self.game = self.box = None
+        self.count = 0
         for line in xserver.tool(["xwininfo", "-root", "-children"]).splitlines():
             if f'"{lib.TITLE}"' not in line:
                 continue
+            self.count += 1
             window = int(line.split()[0], 16)
             geometry = line.rsplit(")", 1)[-1].split()[0]
             size, x, y = geometry.split("+")[:3]
@@ -77,20 +79,28 @@ class Windows:
 def one_run(game_binary, xserver, scratch, number, case):
     """Runs one case; gives the picture of its box."""
     how, name, text = case
+    # Each run starts on an empty screen.
+    if not lib.wait_until(lambda: Windows(xserver).count == 0, 5):
+        lib.fail("windows of the run before are still on screen")
     folder = os.path.join(scratch, f"run{number:02d}")
     lib.copy_data(game_binary, folder)
     spoil(folder, how, name)
     before = lib.listing(folder)
-    game = lib.Game(game_binary, folder, xserver, os.path.join(scratch, f"run{number:02d}.f32"),
-                    _logs(scratch, number))
-    try:
-        box = check_run(game, xserver, text)
-    except lib.TestFailure as failure:
-        lib.fail(f"{failure}{lib.game_output(game)}")
-    finally:
-        game.close()
-    if lib.listing(folder) != before:
-        lib.fail(f"the run changed the data folder: {lib.listing(folder)}")
+    for attempt in range(1, lib.START_ATTEMPTS + 1):
+        game = lib.Game(game_binary, folder, xserver,
+                        os.path.join(scratch, f"run{number:02d}.f32"), _logs(scratch, number))
+        try:
+            box = check_run(game, xserver, text)
+            break
+        except lib.TestFailure as failure:
+            if lib.display_refused(game) and attempt < lib.START_ATTEMPTS:
+                print(f"note {how} {name}: {lib.REFUSED_NOTE}; started again", flush=True)
+                continue
+            lib.fail(f"{failure}{lib.game_output(game)}")
+        finally:
+            game.close()
+            if lib.listing(folder) != before:
+                lib.fail(f"the run changed the data folder: {lib.listing(folder)}")
     return box
 
 
@@ -116,8 +126,8 @@ def check_run(game, xserver, text):
     reported = [line for line in game.stderr().splitlines() if line.startswith(lib.TITLE + ":")]
     if reported != [f"{lib.TITLE}: {text}"]:
         lib.fail(f"standard error reports {reported}, expected [{lib.TITLE + ': ' + text!r}]")
-    window, x, y, width, height = windows.box
-    picture = box_picture(xserver, x, y, width, height)
+    window = windows.box[0]
+    picture = box_picture(xserver)
     xserver.focus(window)
     xserver.key("Return")
     code = game.wait_exit(EXIT_TIMEOUT)
@@ -128,14 +138,20 @@ def check_run(game, xserver, text):
     return picture
 
 
-def box_picture(xserver, x, y, width, height):
-    # The box may still be drawing its text when it is first mapped: the
-    # same picture twice in a row is the finished one.
+def box_picture(xserver):
+    # The box may still be moving to its place and drawing its text when it
+    # is first mapped: the same place and picture twice in a row is the
+    # finished one.
+    def look():
+        box = Windows(xserver).box
+        if box is None:
+            lib.fail("the message box went away before it was dismissed")
+        return box[1:], crop(xserver.screenshot(), *box[1:])
+
     def steady():
-        first = crop(xserver.screenshot(), x, y, width, height)
+        first = look()
         time.sleep(0.05)
-        second = crop(xserver.screenshot(), x, y, width, height)
-        return first if first == second else None
+        return first[1] if look() == first else None
     picture = lib.wait_until(steady, 5, 0.05)
     if picture is None:
         lib.fail("the message box never showed a steady picture")
@@ -165,8 +181,9 @@ def worker(game_binary, scratch, jobs, results, errors):
                 print(f"ok   {case[0]:8} {case[1]:15} -> {case[2]!r} "
                       f"({time.monotonic() - started:.2f} s)", flush=True)
             except lib.TestFailure as failure:
-                errors.append(f"{case[0]} {case[1]}: {failure}")
-                print(f"FAIL {case[0]:8} {case[1]:15}: {failure}", flush=True)
+                report = f"{case[0]} {case[1]} on {xserver.display}: {failure}"
+                errors.append(report)
+                print(f"FAIL {report}\n--- Xvfb:\n{xserver.log_text()}", flush=True)
     except lib.TestFailure as failure:
         errors.append(f"X server: {failure}")
     finally:
@@ -181,9 +198,20 @@ def check_boxes(listed, results):
         by_text.setdefault(text, set()).add(results[number])
     for text, pictures in by_text.items():
         if len(pictures) != 1:
-            lib.fail(f"the boxes reporting {text!r} do not all look the same")
+            kept = keep_boxes(text, pictures)
+            lib.fail(f"the boxes reporting {text!r} do not all look the same (kept in {kept})")
     if len({next(iter(p)) for p in by_text.values()}) != len(by_text):
         lib.fail("boxes of different texts look the same: the box does not show the text")
+
+
+def keep_boxes(text, pictures):
+    """Writes the differing box pictures where CTest runs the test."""
+    names = []
+    for index, (width, height, rgb) in enumerate(sorted(pictures)):
+        name = os.path.abspath(f"failures_test-{text.replace(' ', '_')}-{index}.ppm")
+        lib.save_ppm(lib.Picture(width, len(rgb) // (3 * width), rgb), name)
+        names.append(name)
+    return ", ".join(names)
 
 
 def main():

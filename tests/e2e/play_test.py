@@ -58,14 +58,17 @@ def replay_frames(replay, data, scratch, name, lines, every):
 
 
 class References:
-    """The title frame, the first play frame and the hero at the wall. The
+    """The title frame, the game just started and the hero at the wall. The
     hero's picture at the wall depends on the phase of its walking
     animation when it arrives; a delay of 0, 5 or 6 frames before the first
     step gives both pictures it can show."""
 
     def __init__(self, replay, data, scratch):
-        start = replay_frames(replay, data, scratch, "start", [".", "S", "."], 1)
-        self.title, self.first_play = start[0], start[1]
+        # Frame 1 still shows score 0: its board is drawn before the tick
+        # in which the hero eats the dot it starts on. From frame 2 on the
+        # score shows 1 until the hero moves.
+        start = replay_frames(replay, data, scratch, "start", [".", "S", ".", "."], 1)
+        self.title, self.first_play = start[0], start[2]
         self.at_wall = []
         for delay in (0, 5, 6):
             lines = [".", "S"] + ["."] * delay + ["L"] * WALK_FRAMES
@@ -138,7 +141,7 @@ def play(game_binary, replay, scratch, xserver):
     audio = os.path.join(scratch, "heard.f32")
     # Kept where CTest runs the test, so that a failure can be looked at.
     keep = os.path.abspath("play_test-last-screen.ppm")
-    game = lib.Game(game_binary, run, xserver, audio, scratch)
+    game = lib.launch(game_binary, run, xserver, audio, scratch)
     try:
         steps(game, xserver, refs, audio, keep)
     except lib.TestFailure as failure:
@@ -173,7 +176,7 @@ def steps(game, xserver, refs, audio, keep):
     xserver.key("space")
     wait_for_picture(xserver, lambda p: matches(p, refs.first_play, STATUS_ROW) and matches(
         p, refs.first_play, START_CELL), 5, "space started no game showing the hero at its start "
-        "and score 0", keep)
+        "and score 1", keep)
     xserver.key_down("Left")
     try:
         walk(xserver, refs, keep)
@@ -190,14 +193,18 @@ def walk(xserver, refs, keep):
     wait_for_picture(xserver, at_wall, 8, "holding left did not bring the hero to column 1", keep)
     time.sleep(0.5)  # still holding: the wall keeps it there
     picture = xserver.screenshot()
-    lib.save_ppm(picture, keep)
     if not at_wall(picture):
+        lib.save_ppm(picture, keep)
         lib.fail(f"the hero did not stay at the wall while left was held (kept in {keep})")
     ref = next(r for r in refs.at_wall if matches(picture, r, WALL_CELL))
-    lib.expect_same(picture, ref, TOP_ROWS_LEFT, "the corridor behind the hero")
-    if matches(picture, refs.first_play, SCORE):
-        lib.fail("the score shown did not change while the hero ate the dots")
-    lib.expect_same(picture, ref, STATUS_ROW, "the status line after the walk")
+    try:
+        lib.expect_same(picture, ref, TOP_ROWS_LEFT, "the corridor behind the hero")
+        if matches(picture, refs.first_play, SCORE):
+            lib.fail("the score shown did not change while the hero ate the dots")
+        lib.expect_same(picture, ref, STATUS_ROW, "the status line after the walk")
+    except lib.TestFailure as failure:
+        lib.save_ppm(picture, keep)
+        lib.fail(f"{failure} (screenshot kept in {keep})")
 
 
 def check_drip(audio, launch, played_from, music):
@@ -224,7 +231,10 @@ def escape(game, xserver):
     pressed = time.monotonic()
     code = game.wait_exit(1.0)
     if code is None:
-        lib.fail("the game still runs one second after Escape")
+        later = game.wait_exit(4.0)
+        lib.fail("the game still runs one second after Escape (" + (
+            "still running after 5 s" if later is None else
+            f"ended after {time.monotonic() - pressed:.2f} s with exit code {later}") + ")")
     if code != 0:
         lib.fail(f"the game ended with exit code {code} after Escape")
     print(f"Escape ended the game in {time.monotonic() - pressed:.2f} s")
