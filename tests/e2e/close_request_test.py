@@ -1,7 +1,7 @@
 """The game on a 1280 x 960 desktop run by a window manager (evilwm).
 
 The window covers the whole desktop and shows the 640 x 480 title frame
-scaled up; closing the window from the desktop (the request a taskbar sends,
+at twice its size, its texts where they belong; closing the window from the desktop (the request a taskbar sends,
 which the window manager turns into WM_DELETE_WINDOW) ends the program
 within a second with exit code 0. Had the game not taken part in the
 close protocol, the window manager would have killed its connection, and the
@@ -16,6 +16,7 @@ import sys
 import time
 
 import e2e_lib as lib
+import title_layout
 
 WIDTH, HEIGHT = 1280, 960
 
@@ -49,6 +50,15 @@ def check_covers_desktop(xserver, window):
     return None
 
 
+def check_scaled_twice(screen):
+    """Each pixel of the picture fills a 2 x 2 block of the screen."""
+    for y in range(0, HEIGHT, 2):
+        row = screen.rgb[3 * WIDTH * y:3 * WIDTH * (y + 1)]
+        if screen.rgb[3 * WIDTH * (y + 1):3 * WIDTH * (y + 2)] != row or row[0::6] != row[3::6] \
+                or row[1::6] != row[4::6] or row[2::6] != row[5::6]:
+            lib.fail(f"the picture is not shown at twice its size (row {y} of the screen)")
+
+
 def steps(game, xserver, reference, keep):
     last = [None]
 
@@ -61,6 +71,8 @@ def steps(game, xserver, reference, keep):
         picture = last[0].game_picture()
         lib.expect_same(picture, reference, (0, 0, 640, 480),
                         f"the scaled title screen (screenshot kept in {keep})")
+    check_scaled_twice(last[0])
+    title_layout.check(last[0].game_picture())
 
     # Looked up only now: SDL may replace the first X window it made when
     # the first picture is shown.

@@ -7,7 +7,8 @@ wall stops it in the first column; Escape then ends the program at once with
 exit code 0, leaving the data folder as it was.
 
 The pictures are checked against frames that the replay tool draws from the
-same data with the same keys; the sound against the music's own start, which
+same data with the same keys, and the title's texts also on their own
+against where they belong; the sound against the music's own start, which
 the space bar plays again from the beginning.
 
 Usage: play_test.py GAME_BINARY REPLAY_BINARY
@@ -20,6 +21,7 @@ import sys
 import time
 
 import e2e_lib as lib
+import title_layout
 
 # Cells as pixel boxes (x0, y0, x1, y1), ends excluded.
 START_CELL = (320, 32, 352, 64)   # the hero's start: column 10, row 1
@@ -154,8 +156,9 @@ def play(game_binary, replay, scratch, xserver):
 
 
 def steps(game, xserver, refs, audio, keep):
-    wait_for_picture(xserver, lambda p: matches(p, refs.title, WHOLE), 10,
-                     "the screen never showed the title frame", keep)
+    title = wait_for_picture(xserver, lambda p: matches(p, refs.title, WHOLE), 10,
+                             "the screen never showed the title frame", keep)
+    title_layout.check(title)
     # Looked up only now: SDL may replace the first X window it made when
     # the first picture is shown.
     window = xserver.find_window(lib.TITLE, 5)
