@@ -8,7 +8,6 @@ test's own process goes away, whatever way that happens), and every wait has
 a deadline, so a broken game makes a test fail, never hang.
 """
 
-import array
 import ctypes
 import os
 import shutil
@@ -229,21 +228,6 @@ class XServer:
         if done.returncode != 0:
             fail(f"xwd failed: {done.stderr.decode(errors='replace')}")
         return parse_xwd(done.stdout)
-
-    def top_windows(self):
-        """(id, name, width, height, x, y) of each child of the root window."""
-        windows = []
-        for line in self.tool(["xwininfo", "-root", "-children"]).splitlines():
-            parts = line.split()
-            if not parts or not parts[0].startswith("0x"):
-                continue
-            geometry = [p for p in parts if "x" in p and "+" in p and p[0].isdigit()]
-            size, _, place = geometry[-1].partition("+") if geometry else ("0x0", "", "0+0")
-            width, height = (int(v) for v in size.split("x"))
-            x, y = (int(v) for v in place.split("+")[:2])
-            name = line.split('"')[1] if '"' in line else ""
-            windows.append((int(parts[0], 16), name, width, height, x, y))
-        return windows
 
     def find_window(self, title, timeout):
         """The id of the window titled exactly title, or None."""
@@ -510,21 +494,6 @@ def audio_position(path):
         return os.path.getsize(path) // AUDIO_FRAME_BYTES
     except OSError:
         return 0
-
-
-def rms(path, first, last):
-    """Root mean square of the left channel from frame first to last."""
-    with open(path, "rb") as file:
-        file.seek(first * AUDIO_FRAME_BYTES)
-        data = file.read(max(0, last - first) * AUDIO_FRAME_BYTES)
-    samples = array.array("f")
-    samples.frombytes(data[:len(data) - len(data) % AUDIO_FRAME_BYTES])
-    if sys.byteorder != "little":
-        samples.byteswap()
-    left = samples[0::AUDIO_CHANNELS]
-    if not left:
-        return 0.0
-    return (sum(v * v for v in left) / len(left)) ** 0.5
 
 
 # ---------------------------------------------------------------- X11 client messages
