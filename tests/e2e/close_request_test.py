@@ -1,11 +1,11 @@
 """The game on a 1280 x 960 desktop run by a window manager (evilwm).
 
-The window covers the whole desktop and shows the 640 x 480 title frame
-at twice its size, its texts where they belong; closing the window from the desktop (the request a taskbar sends,
-which the window manager turns into WM_DELETE_WINDOW) ends the program
-within a second with exit code 0. Had the game not taken part in the
-close protocol, the window manager would have killed its connection, and the
-exit code would tell.
+The window covers the whole desktop and shows the 640 x 480 title frame at
+twice its size, its texts where they belong; closing the window from the
+desktop (the request a taskbar sends, which the window manager turns into
+WM_DELETE_WINDOW) ends the program within a second with exit code 0. Had the
+game not taken part in the close protocol, the window manager would have
+killed its connection, and the exit code would tell.
 
 Usage: close_request_test.py GAME_BINARY REPLAY_BINARY
 """

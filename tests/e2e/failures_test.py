@@ -8,7 +8,9 @@ exit code 0 once the box is dismissed (focused, Return), and leave the folder
 exactly as it was. Boxes of the same text must look the same and boxes of
 different texts different: the box shows the text of its run.
 
-The 35 runs are shared among a few X servers that run side by side.
+The 35 runs are shared among a few X servers that run side by side. A run
+whose connection the X server refused (the game's first step fails) is made
+again, a few times at most.
 
 Usage: failures_test.py GAME_BINARY [WORKERS]
 """
