@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   const bool renderer = std::strcmp(mode, "renderer") == 0;
   const bool floor = std::strcmp(mode, "floor") == 0;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the game does
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;

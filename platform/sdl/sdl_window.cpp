@@ -55,6 +55,11 @@ std::uint16_t RegisterWindowClass(const WindowClass& windowClass) {
   if (windowClass.className == nullptr || windowClass.procedure == nullptr) {
     return 0;
   }
+  // The display presents through the window surface. SDL's default backs that
+  // surface with a texture, which on a plain X server means a CPU OpenGL, a
+  // second window made at the first present and about four times the cost of
+  // the native shared-memory surface. A user's environment still overrides.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return 0;
   }
