@@ -62,6 +62,11 @@ extern Maze maze;
 extern DirectionKeys directionKeys;
 extern std::uint32_t randomState;
 
+// Whether the cell (column, row) is a Wall; the player and the ghosts share it.
+inline bool IsWall(std::int32_t column, std::int32_t row) {
+  return maze[row][column] == Wall;
+}
+
 // Puts every record back to its start-up value (the maze as drawn, playing 0,
 // record 0, keys clear, randomState 1). For tests and tools that run many
 // programs' worth of games in one process.

@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::int32_t kWallTurnOdds = 50;
 
-bool IsWall(std::int32_t column, std::int32_t row) {
-  return maze[row][column] == Wall;
-}
-
 // A drawn number hits 1 in odds when it is divisible by odds.
 bool DrawHits(std::int32_t odds) {
   return NextRandom() % odds == 0;

@@ -13,10 +13,6 @@ bool InTurnWindow(std::int32_t offset) {
   return offset < kWindowLow || offset > kWindowHigh;
 }
 
-bool IsWall(std::int32_t column, std::int32_t row) {
-  return maze[row][column] == Wall;
-}
-
 // A sideways move while off the cell boundary first snaps onto the nearer
 // boundary, so it leads into the neighbour of the cell it snaps to. Such a
 // turn is refused toward a Wall: nothing else keeps the player off the walls
