@@ -17,13 +17,18 @@ using platform::headless::MainWindowHandle;
 struct Sent {
   std::uint32_t id;
   std::uintptr_t wParam;
+  std::intptr_t lParam = 0;
 };
 
 constexpr Sent Down(std::uintptr_t key) {
-  return {platform::kMessageKeyDown, key};
+  return {platform::kMessageKeyDown, key, 1};
+}
+// A key-down that the keyboard repeats while the key is held.
+constexpr Sent Repeat(std::uintptr_t key) {
+  return {platform::kMessageKeyDown, key, 1 | platform::kKeyRepeatFlag};
 }
 constexpr Sent Up(std::uintptr_t key) {
-  return {platform::kMessageKeyUp, key};
+  return {platform::kMessageKeyUp, key, 1};
 }
 constexpr Sent Other(std::uint32_t id) {
   return {id, 0};
@@ -46,7 +51,9 @@ const KeyCase kKeyCases[] = {
     {"right", {Down(39)}, {0, 1, 0, 0}},
     {"down", {Down(40)}, {0, 0, 0, 1}},
     {"a later arrow replaces the earlier", {Down(37), Down(38)}, {0, 0, 1, 0}},
-    {"auto-repeat keeps the flag", {Down(39), Down(39), Down(39)}, {0, 1, 0, 0}},
+    {"auto-repeat keeps the flag", {Down(39), Repeat(39), Repeat(39)}, {0, 1, 0, 0}},
+    {"a repeated arrow replaces the earlier", {Down(37), Repeat(40)}, {0, 0, 0, 1}},
+    {"a repeated letter clears", {Down(38), Repeat('A')}, {0, 0, 0, 0}},
     {"key-up clears", {Down(37), Up(37)}, {0, 0, 0, 0}},
     {"key-up of the other arrow clears too", {Down(37), Down(40), Up(37)}, {0, 0, 0, 0}},
     {"the arrow comes back with its next key-down",
@@ -75,7 +82,7 @@ class KeyboardTest : public ShellTest {
   }
 
   static std::intptr_t Send(const Sent& message) {
-    return WindowProc(MainWindowHandle(), message.id, message.wParam, 0);
+    return WindowProc(MainWindowHandle(), message.id, message.wParam, message.lParam);
   }
 };
 
