@@ -31,16 +31,15 @@ void RenderPerformance(float* interleavedStereo, int frames, void* user) {
   static_cast<MusicPerformance*>(user)->synth->Render(interleavedStereo, frames);
 }
 
-// Detaches the performance from the output and drops its synthesizer.
+// Drops the performance's synthesizer, first detaching it from the output if
+// it is the one the output renders: a performance set up after it replaced
+// its source, and closing this one must not silence that one.
 void ClosePerformance(MusicPerformance& performance) {
-  if (performance.attached) {
-    DetachMusicSource();
-    performance.attached = false;
-  }
-  performance.synth.reset();
   if (LiveSlot() == &performance) {
+    DetachMusicSource();
     LiveSlot() = nullptr;
   }
+  performance.synth.reset();
 }
 
 }  // namespace
@@ -133,7 +132,6 @@ int PerformanceInit(MusicPerformance* performance, const PerformanceConfig& conf
   }
   performance->synth = std::move(synth);
   AttachMusicSource(&RenderPerformance, performance);
-  performance->attached = true;
   LiveSlot() = performance;
   return kMusicOk;
 }

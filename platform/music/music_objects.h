@@ -49,8 +49,7 @@ struct MusicComposer : MusicObject {
 
 struct MusicPerformance : MusicObject {
   std::unique_ptr<music::MusicSynth> synth;
-  bool attached = false;  // renders into the shared output device
-  double tempo = 0;       // the last tempo message's, 0 before the first
+  double tempo = 0;  // the last tempo message's, 0 before the first
   ~MusicPerformance() override;
 };
 
@@ -89,7 +88,8 @@ int PerformanceSendMessage(MusicPerformance* performance, MusicTempoMessage* mes
 int PerformanceStop(MusicPerformance* performance);
 int PerformanceCloseDown(MusicPerformance* performance);
 
-// The performance that renders now (the last one set up and not closed down).
+// The performance that renders now, into the shared output device (the last
+// one set up and not closed down).
 MusicPerformance* LivePerformance();
 
 }  // namespace platform::music_core

@@ -3,7 +3,9 @@
 #include "game/sound_calls.h"
 #include "music_fixture.h"
 #include "platform/headless/headless_music.h"
+#include "platform/headless/headless_sound.h"
 #include "platform/music.h"
+#include "platform/sound.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,31 @@ TEST_F(MusicPlayback, ThePassesEndInSilenceAndPlayStartsTheCountAgain) {
       RenderSeconds(0.9);
     }
   }
+}
+
+TEST_F(MusicPlayback, ClosingAnEarlierPerformanceLeavesTheOneThatRendersNowPlaying) {
+  platform::SoundDevice* device = nullptr;
+  ASSERT_EQ(platform::CreateSoundDevice(&device), 0);
+  platform::headless::SetMusicSampleRate(0);  // the device's rate, as the game runs
+  StartTestPiece(false);
+  // A second performance takes over the output and plays the same piece.
+  platform::MusicPerformance* second = nullptr;
+  ASSERT_EQ(platform::CreateMusicPerformance(&second), 0);
+  ASSERT_EQ(platform::PerformanceInit(second), 0);
+  ASSERT_EQ(platform::PerformancePlaySegment(second, musicObjects.musicSegment, 0, 0), 0);
+  platform::PerformanceCloseDown(musicObjects.performance);
+
+  platform::headless::ClearMusicNotesPlayed();
+  std::vector<float> out(2 * 4096);
+  for (int pull = 0; pull < 20; ++pull) {
+    platform::headless::PullOutput(out.data(), 4096);
+  }
+  EXPECT_FALSE(MusicNotesPlayed().empty());
+
+  platform::PerformanceCloseDown(second);
+  platform::Release(second);
+  platform::ReleaseSoundDevice(device);
+  platform::headless::ResetHeadlessSound();
 }
 
 TEST_F(MusicPlayback, TheGameTuneStaysUnderTheEffectsWithoutClipping) {
