@@ -48,11 +48,10 @@ constexpr Maze StartMaze() {
 }
 
 constexpr GameState StartState() {
-  const LevelSettings& first = kLevelTable[0];
   GameState start{};
   start.playerColumn = kPlayerStartColumn;
   start.playerRow = kPlayerStartRow;
-  start.playerSpeed = first.playerSpeed;
+  TakeLevelSettings(start, 0);
   start.playerPose = 1;
   for (int g = 0; g < kGhostCount; ++g) {
     start.ghostX[g] = kGhostStarts[g].x;
@@ -60,9 +59,6 @@ constexpr GameState StartState() {
     start.ghostDx[g] = kGhostStarts[g].dx;
     start.ghostDy[g] = kGhostStarts[g].dy;
   }
-  start.ghostSpeed = first.ghostSpeed;
-  start.respawnOdds = first.respawnOdds;
-  start.powerDuration = first.powerDuration;
   start.dotsLeft = 145;
   start.lives = 3;
   return start;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/game_rules.h"
 #include "game/game_state.h"
 #include "game/level_table.h"
@@ -11,12 +13,8 @@ void ClearLevelWhenNoDotsLeft() {
   if (state.dotsLeft != 0) {
     return;
   }
-  state.level = state.level + 1 > kLastLevel ? kLastLevel : state.level + 1;
-  const LevelSettings& settings = kLevelTable[state.level];
-  state.playerSpeed = settings.playerSpeed;
-  state.ghostSpeed = settings.ghostSpeed;
-  state.respawnOdds = settings.respawnOdds;
-  state.powerDuration = settings.powerDuration;
+  state.level = std::min(state.level + 1, kLastLevel);
+  TakeLevelSettings(state, state.level);
   MusicSetTempo(MusicTempoForLevel(state.level));
   ResetPlayer();
   state.animCounter = 0;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/game_state.h"
+
 // The settings of each level. A new game takes row 0; each level clear takes
 // the row of the new level, and from level 4 on every level plays row 4.
 
@@ -23,6 +25,15 @@ inline constexpr std::array<LevelSettings, kLastLevel + 1> kLevelTable = {{
     {3, 2, 60, 800},
     {3, 2, 10, 500},
 }};
+
+// A new game and a level clear both take their row's four settings.
+constexpr void TakeLevelSettings(GameState& state, std::int32_t level) {
+  const LevelSettings& settings = kLevelTable[level];
+  state.playerSpeed = settings.playerSpeed;
+  state.ghostSpeed = settings.ghostSpeed;
+  state.respawnOdds = settings.respawnOdds;
+  state.powerDuration = settings.powerDuration;
+}
 
 // The music runs 30 beats per minute faster with every level: 180 to 300.
 constexpr double MusicTempoForLevel(std::int32_t level) {

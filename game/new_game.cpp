@@ -43,13 +43,11 @@ void RefillMaze() {
 // Runs on every title frame; playing, the keys and randomState stay as they are.
 void PrepareNewGame() {
   GameState& state = gameState;
-  const LevelSettings& first = kLevelTable[0];
   // Before the score is cleared; an equal score leaves the record alone.
   if (state.score > state.record) {
     state.record = state.score;
   }
   ResetPlayer();
-  state.playerSpeed = first.playerSpeed;
   state.animCounter = 0;
   state.playerPose = 1;
   ResetGhosts();
@@ -57,9 +55,7 @@ void PrepareNewGame() {
   state.ghostPhase = 0;
   state.powerTimer = 0;
   state.score = 0;
-  state.ghostSpeed = first.ghostSpeed;
-  state.respawnOdds = first.respawnOdds;
-  state.powerDuration = first.powerDuration;
+  TakeLevelSettings(state, 0);  // the speeds, respawn odds and power time of level 0
   state.lives = 3;
   state.level = 0;
   MusicSetTempo(MusicTempoForLevel(0));
