@@ -8,11 +8,6 @@ namespace {
 constexpr std::uint64_t kHeaderBytes = 8;
 constexpr std::uint32_t kRiffId = MakeFourCC("RIFF");
 
-std::uint32_t ReadLittle32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
 }  // namespace
 
 RiffReader::RiffReader(const std::uint8_t* block, std::uint32_t blockSize)

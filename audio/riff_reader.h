@@ -16,6 +16,16 @@ constexpr std::uint32_t MakeFourCC(const char (&code)[5]) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(code[3])) << 24;
 }
 
+// RIFF numbers are little-endian, whatever the machine.
+constexpr std::uint16_t ReadLittle16(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+constexpr std::uint32_t ReadLittle32(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(ReadLittle16(bytes)) |
+         static_cast<std::uint32_t>(ReadLittle16(bytes + 2)) << 16;
+}
+
 // A chunk found by a descent. Offsets count from the block's first byte; the
 // size is what the file claims, which may reach past the block.
 struct RiffChunk {

@@ -13,24 +13,15 @@ constexpr std::uint32_t kWaveForm = MakeFourCC("WAVE");
 constexpr std::uint32_t kFormatId = MakeFourCC("fmt ");
 constexpr std::uint32_t kDataId = MakeFourCC("data");
 
-std::uint16_t Little16(const std::uint8_t* bytes) {
-  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-std::uint32_t Little32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(Little16(bytes)) |
-         static_cast<std::uint32_t>(Little16(bytes + 2)) << 16;
-}
-
 platform::WaveFormat DecodeFormat(const std::uint8_t (&bytes)[platform::kWaveFormatBytes]) {
   platform::WaveFormat format;
-  format.formatTag = Little16(bytes);
-  format.channels = Little16(bytes + 2);
-  format.samplesPerSec = Little32(bytes + 4);
-  format.avgBytesPerSec = Little32(bytes + 8);
-  format.blockAlign = Little16(bytes + 12);
-  format.bitsPerSample = Little16(bytes + 14);
-  format.extraSize = Little16(bytes + 16);
+  format.formatTag = ReadLittle16(bytes);
+  format.channels = ReadLittle16(bytes + 2);
+  format.samplesPerSec = ReadLittle32(bytes + 4);
+  format.avgBytesPerSec = ReadLittle32(bytes + 8);
+  format.blockAlign = ReadLittle16(bytes + 12);
+  format.bitsPerSample = ReadLittle16(bytes + 14);
+  format.extraSize = ReadLittle16(bytes + 16);
   return format;
 }
 
