@@ -53,11 +53,8 @@ constexpr GameState StartState() {
   start.playerRow = kPlayerStartRow;
   TakeLevelSettings(start, 0);
   start.playerPose = 1;
-  for (int g = 0; g < kGhostCount; ++g) {
-    start.ghostX[g] = kGhostStarts[g].x;
-    start.ghostY[g] = kGhostStarts[g].y;
-    start.ghostDx[g] = kGhostStarts[g].dx;
-    start.ghostDy[g] = kGhostStarts[g].dy;
+  for (int ghost = 0; ghost < kGhostCount; ++ghost) {
+    PutGhostOnStart(start, ghost);
   }
   start.dotsLeft = 145;
   start.lives = 3;

@@ -91,10 +91,7 @@ void RespawnEatenGhost(int ghost) {
   const bool hit = DrawHits(gameState.respawnOdds);
   if (hit && gameState.ghostEaten[ghost]) {
     gameState.ghostEaten[ghost] = 0;
-    const GhostStart& start = kGhostStarts[ghost];
-    gameState.ghostX[ghost] = start.x;
-    gameState.ghostY[ghost] = start.y;
-    Head(ghost, start.dx, start.dy);
+    PutGhostOnStart(gameState, ghost);
   }
 }
 

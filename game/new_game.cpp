@@ -13,11 +13,8 @@ void ResetPlayer() {
 
 // The eaten flags are left alone: a lost life keeps eaten ghosts eaten.
 void ResetGhosts() {
-  for (int g = 0; g < kGhostCount; ++g) {
-    gameState.ghostX[g] = kGhostStarts[g].x;
-    gameState.ghostY[g] = kGhostStarts[g].y;
-    gameState.ghostDx[g] = kGhostStarts[g].dx;
-    gameState.ghostDy[g] = kGhostStarts[g].dy;
+  for (int ghost = 0; ghost < kGhostCount; ++ghost) {
+    PutGhostOnStart(gameState, ghost);
   }
 }
 

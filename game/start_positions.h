@@ -25,6 +25,16 @@ inline constexpr std::array<GhostStart, kGhostCount> kGhostStarts = {{
     {288, 256, 0, -1},  // ghost 3: cell (9, 8), heading up
 }};
 
+// Puts one ghost on its start cell with its start heading; its eaten flag is
+// left alone.
+constexpr void PutGhostOnStart(GameState& state, int ghost) {
+  const GhostStart& start = kGhostStarts[ghost];
+  state.ghostX[ghost] = start.x;
+  state.ghostY[ghost] = start.y;
+  state.ghostDx[ghost] = start.dx;
+  state.ghostDy[ghost] = start.dy;
+}
+
 struct CellPosition {
   std::int32_t column;
   std::int32_t row;
