@@ -32,6 +32,12 @@ void KeepNote(const music::SynthNoteOn& note, void* /*user*/) {
   }
 }
 
+// The live performance's synthesizer, or null when none is set up.
+music::MusicSynth* LiveSynth() {
+  MusicPerformance* live = music_core::LivePerformance();
+  return live != nullptr ? live->synth.get() : nullptr;
+}
+
 }  // namespace
 
 void SetMusicSampleRate(int framesPerSecond) {
@@ -48,33 +54,33 @@ void ResetMusicPlatform() {
 }
 
 bool RenderMusic(float* interleavedStereo, int frames) {
-  MusicPerformance* live = music_core::LivePerformance();
-  if (live == nullptr || live->synth == nullptr) {
+  music::MusicSynth* synth = LiveSynth();
+  if (synth == nullptr) {
     std::memset(interleavedStereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
     return false;
   }
-  live->synth->Render(interleavedStereo, frames);
+  synth->Render(interleavedStereo, frames);
   return true;
 }
 
 int LiveMusicSampleRate() {
-  MusicPerformance* live = music_core::LivePerformance();
-  return live != nullptr && live->synth != nullptr ? live->synth->SampleRate() : 0;
+  music::MusicSynth* synth = LiveSynth();
+  return synth != nullptr ? synth->SampleRate() : 0;
 }
 
 bool LiveMusicPlaying() {
-  MusicPerformance* live = music_core::LivePerformance();
-  return live != nullptr && live->synth != nullptr && live->synth->IsPlaying();
+  music::MusicSynth* synth = LiveSynth();
+  return synth != nullptr && synth->IsPlaying();
 }
 
 bool LiveMusicHasSoundFont() {
-  MusicPerformance* live = music_core::LivePerformance();
-  return live != nullptr && live->synth != nullptr && live->synth->HasSoundFont();
+  music::MusicSynth* synth = LiveSynth();
+  return synth != nullptr && synth->HasSoundFont();
 }
 
 int LiveMusicVoices() {
-  MusicPerformance* live = music_core::LivePerformance();
-  return live != nullptr && live->synth != nullptr ? live->synth->ActiveVoices() : 0;
+  music::MusicSynth* synth = LiveSynth();
+  return synth != nullptr ? synth->ActiveVoices() : 0;
 }
 
 const std::vector<MusicNote>& MusicNotesPlayed() {
