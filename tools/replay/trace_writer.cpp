@@ -18,8 +18,8 @@ void AppendNumber(std::string& out, const char* key, long long value) {
   out += std::to_string(value);
 }
 
-template <typename Value>
-void AppendArray(std::string& out, const char* key, const std::array<Value, kGhostCount>& values) {
+template <typename Value, std::size_t Count>
+void AppendArray(std::string& out, const char* key, const std::array<Value, Count>& values) {
   AppendKey(out, key);
   out += '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
