@@ -111,6 +111,11 @@ void AddMusic(MixerState& state, float* stereo, int frames) {
   }
 }
 
+// Silence in the buffer's own format: unsigned 8-bit sound is centred on 128.
+std::uint8_t SilenceByte(const WaveFormat& format) {
+  return format.bitsPerSample == 8 ? 128 : 0;
+}
+
 void MarkLostLocked(SoundBuffer& buffer) {
   buffer.lost = true;
   buffer.playing = false;
@@ -166,7 +171,7 @@ int CreateBuffer(const SoundBufferDesc& desc, SoundBuffer** buffer) {
   auto* made = new SoundBuffer;
   made->format = format;
   // A new buffer holds silence in its own format.
-  made->bytes.assign(desc.bufferBytes, format.bitsPerSample == 8 ? 128 : 0);
+  made->bytes.assign(desc.bufferBytes, SilenceByte(format));
   MixerState& state = State();
   std::lock_guard lock(state.mutex);
   state.buffers.push_back(made);
@@ -252,6 +257,9 @@ void RestoreBuffer(SoundBuffer* buffer) {
   MixerState& state = State();
   std::lock_guard lock(state.mutex);
   buffer->lost = false;
+  // Both the written bytes and their converted frames, so a later lock and
+  // unlock cannot bring back the samples that were lost.
+  std::fill(buffer->bytes.begin(), buffer->bytes.end(), SilenceByte(buffer->format));
   std::fill(buffer->frames.begin(), buffer->frames.end(), 0.0f);
 }
 

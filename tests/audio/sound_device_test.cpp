@@ -276,6 +276,15 @@ TEST_F(SoundDeviceTest, LostBufferRefusesToPlayUntilRestored) {
   EXPECT_EQ(status, 0u);
   EXPECT_EQ(platform::PlaySoundBuffer(buffer, 0), 0);
   EXPECT_EQ(Pull(1)[0], 0.0f) << "a restored buffer holds silence until written again";
+
+  // Locked and handed back with nothing written, it still holds silence, not
+  // the samples it held before it was lost.
+  void* region = nullptr;
+  std::uint32_t length = 0;
+  ASSERT_EQ(platform::LockSoundBuffer(buffer, 0, 100, &region, &length), 0);
+  ASSERT_EQ(platform::UnlockSoundBuffer(buffer, region, 0), 0);
+  EXPECT_EQ(platform::PlaySoundBuffer(buffer, 0), 0);
+  EXPECT_EQ(Pull(1)[0], 0.0f) << "the lost samples came back";
 }
 
 TEST_F(SoundDeviceTest, LockGivesOnlyTheBufferAndUnlockChecksTheRegion) {
