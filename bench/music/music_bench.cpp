@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -59,7 +60,7 @@ void BM_RenderOneSecondAt300(benchmark::State& state) {
   std::vector<float> block(2 * kCallbackFrames);
   for (auto _ : state) {
     for (int done = 0; done < kRate; done += kCallbackFrames) {
-      platform::headless::RenderMusic(block.data(), kCallbackFrames);
+      platform::headless::RenderMusic(block.data(), std::min(kCallbackFrames, kRate - done));
     }
     benchmark::DoNotOptimize(block.data());
   }
