@@ -24,6 +24,12 @@ struct ClockScript {
 
 constexpr std::int64_t kNearWrap = 0xFFFFFFF8;
 
+// A nanosecond counter, as on this system, and a pause of three seconds: more
+// ticks than a 32-bit difference holds, across 2^32.
+constexpr std::int64_t kNanosecondCounter = 1000000000;
+constexpr std::int64_t kNanosecondPeriod = kNanosecondCounter / 60;
+constexpr std::int64_t kAfterPause = kNearWrap + 1 + 3 * kNanosecondCounter;
+
 const ClockScript kScripts[] = {
     {"a reading equal to the deadline runs no frame", 1000, {100, 100, 101, 117, 118}, {101, 118}},
     {"the first frame waits only for the clock to move", 1000, {500, 501}, {501}},
@@ -33,6 +39,11 @@ const ClockScript kScripts[] = {
      1000,
      {0, 1, 1000, 1001, 1016, 1017},
      {1, 1000, 1017}},
+    {"a pause of seconds on a nanosecond counter gives one frame",
+     kNanosecondCounter,
+     {kNearWrap, kNearWrap + 1, kAfterPause, kAfterPause + kNanosecondPeriod,
+      kAfterPause + kNanosecondPeriod + 1},
+     {kNearWrap + 1, kAfterPause, kAfterPause + kNanosecondPeriod + 1}},
     {"the millisecond clock spaces frames 17 ms", 0, {1000, 1001, 1016, 1017, 1018}, {1001, 1018}},
     {"the millisecond clock runs on across its wrap",
      0,
