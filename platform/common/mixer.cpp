@@ -61,8 +61,9 @@ std::vector<float> DecodeStereo(const WaveFormat& format, const std::uint8_t* by
   return stereo;
 }
 
-std::vector<float> Resample(const std::vector<float>& in, std::uint64_t inRate,
-                            std::uint64_t outRate) {
+// Taken by value: at the device's own rate the decoded frames are moved
+// through, not copied.
+std::vector<float> Resample(std::vector<float> in, std::uint64_t inRate, std::uint64_t outRate) {
   const std::uint64_t inFrames = in.size() / 2;
   if (inRate == outRate || inFrames == 0) {
     return in;
