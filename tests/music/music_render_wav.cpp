@@ -49,6 +49,11 @@ int main(int argc, char** argv) {
   }
   double seconds = argc > 2 ? std::atof(argv[2]) : 60;
   double bpm = argc > 3 ? std::atof(argv[3]) : 180;
+  // A length the buffer can hold, and a tempo the performance takes.
+  if (!(seconds > 0 && seconds <= 600) || !(bpm >= 1 && bpm <= 1000)) {
+    std::fprintf(stderr, "music_render_wav: SECONDS must be in (0, 600], BPM in [1, 1000]\n");
+    return 2;
+  }
   std::string out = argv[1];
   if (out[0] != '/') {
     out = std::string(std::getenv("PWD") != nullptr ? std::getenv("PWD") : ".") + "/" + out;
