@@ -27,6 +27,12 @@ const WindowState& MainWindowState() {
   return TheWindowing().window.state;
 }
 
+const WindowClass* RegisteredWindowClass(const std::string& className) {
+  const auto& classes = TheWindowing().classes;
+  auto found = classes.find(className);
+  return found != classes.end() ? &found->second : nullptr;
+}
+
 void SetScreenSize(int width, int height) {
   TheWindowing().screenWidth = width;
   TheWindowing().screenHeight = height;

@@ -35,6 +35,9 @@ struct WindowState {
 WindowHandle MainWindowHandle();
 const WindowState& MainWindowState();
 
+// The class registered under this name, or null when there is none.
+const WindowClass* RegisteredWindowClass(const std::string& className);
+
 // The screen size the window is created from (640 x 480 until set).
 void SetScreenSize(int width, int height);
 

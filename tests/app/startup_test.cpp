@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/win_main.h"
+#include "app/window_proc.h"
 #include "fake_layers.h"
 #include "game/pending_error.h"
 #include "shell_fixture.h"
@@ -86,6 +87,16 @@ TEST_F(ShellTest, WindowIsThePopUpOnTheWholeScreenAndHandedToDisplayAndSound) {
   platform::headless::SetScreenSize(1920, 1080);
   platform::headless::FailCall("InitMusic");  // stop before the loop
   RunProgram();
+
+  const platform::WindowClass* windowClass = platform::headless::RegisteredWindowClass("Spiel");
+  ASSERT_NE(windowClass, nullptr);
+  EXPECT_EQ(windowClass->style, 3u) << "redrawn on vertical and horizontal size changes";
+  EXPECT_EQ(windowClass->procedure, &WindowProc);
+  EXPECT_EQ(windowClass->classExtraBytes, 0);
+  EXPECT_EQ(windowClass->windowExtraBytes, 4);
+  EXPECT_EQ(windowClass->instance, platform::ProgramInstance());
+  EXPECT_EQ(windowClass->cursor, platform::ClassCursor::Arrow);
+  EXPECT_EQ(windowClass->background, platform::ClassBackground::Black);
 
   const platform::headless::WindowState& window = MainWindowState();
   EXPECT_EQ(window.title, "Spiel - Davadudir");
