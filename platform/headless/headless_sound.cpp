@@ -13,6 +13,13 @@ namespace {
 SoundDevice* openDevice = nullptr;
 bool restoreRefused = false;
 
+// Ends every buffer of the open device, then the device itself.
+void CloseOpenDevice() {
+  mixer::CloseDevice();
+  delete openDevice;
+  openDevice = nullptr;
+}
+
 }  // namespace
 
 int CreateSoundDevice(SoundDevice** device) {
@@ -85,12 +92,9 @@ void ReleaseSoundBuffer(SoundBuffer* buffer) {
 
 void ReleaseSoundDevice(SoundDevice* device) {
   headless::RecordCall("ReleaseSoundDevice");  // a release cannot fail
-  if (device == nullptr || device != openDevice) {
-    return;
+  if (device != nullptr && device == openDevice) {
+    CloseOpenDevice();
   }
-  mixer::CloseDevice();
-  delete openDevice;
-  openDevice = nullptr;
 }
 
 namespace headless {
@@ -148,9 +152,7 @@ void RefuseRestore(bool refuse) {
 
 void ResetHeadlessSound() {
   if (openDevice != nullptr) {
-    mixer::CloseDevice();
-    delete openDevice;
-    openDevice = nullptr;
+    CloseOpenDevice();
   }
   restoreRefused = false;
 }
