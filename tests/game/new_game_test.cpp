@@ -130,6 +130,23 @@ TEST_F(NewGame, PrepareNewGameResetsAPlayedState) {
   EXPECT_EQ(RecordedSoundCalls(), std::vector<SoundCall>{TempoCall(180)});
 }
 
+// The start-up record is the state a title frame prepares, with playing and
+// record 0: a game started at once plays like any later one.
+TEST_F(NewGame, StartUpRecordIsWhatATitleFrameLeaves) {
+  const GameState startUp = gameState;
+  const Maze startUpMaze = maze;
+  EXPECT_EQ(startUp.playing, 0);
+  EXPECT_EQ(startUp.record, 0u);
+  EXPECT_EQ(randomState, 1u);
+  EXPECT_EQ(
+      (std::array{directionKeys.right, directionKeys.left, directionKeys.down, directionKeys.up}),
+      (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+  gameState = {};
+  PrepareNewGame();
+  EXPECT_TRUE(StateFields(gameState) == StateFields(startUp));
+  EXPECT_EQ(maze, startUpMaze);
+}
+
 TEST_F(NewGame, RepeatedTitleFramesGiveTheSameStateAndRaiseTheRecordOnce) {
   gameState.score = 70;
   PrepareNewGame();
