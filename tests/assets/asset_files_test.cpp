@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -123,6 +124,30 @@ TEST(AssetFont, EveryPrintableGlyphHasInkAndSpaceIsEmpty) {
           << "codes " << earlier << " and " << code << " look alike";
     }
     glyphs.push_back(glyph);
+  }
+}
+
+int LowestVisibleRow(const Picture& glyph) {
+  for (int y = glyph.height - 1; y >= 0; --y) {
+    if (VisibleCount(glyph, 0, y, glyph.width, 1) > 0) {
+      return y;
+    }
+  }
+  return -1;
+}
+
+TEST(AssetFont, DescendersReachBelowTheLineTheOtherLettersStandOn) {
+  Picture sheet = Load("Zeichensatz.bmp");
+  ASSERT_EQ(sheet.height, 48);
+  const std::string descenders = "gjpqy";
+  int line = -1;
+  for (int code = 'A'; code <= 'z'; ++code) {
+    if (std::isalpha(code) && descenders.find(static_cast<char>(code)) == std::string::npos) {
+      line = std::max(line, LowestVisibleRow(GlyphOf(sheet, code)));
+    }
+  }
+  for (char letter : descenders) {
+    EXPECT_GT(LowestVisibleRow(GlyphOf(sheet, letter)), line) << letter << " sits on the line";
   }
 }
 

@@ -1,5 +1,6 @@
 #include "font_sheet.h"
 
+#include <algorithm>
 #include <array>
 
 #include "font_glyphs.h"
@@ -12,9 +13,10 @@ using namespace palette;
 namespace {
 
 constexpr int kInkWidth = kGlyphColumns * 2;
-constexpr int kInkHeight = kGlyphRows * 2;
+constexpr int kInkHeight = kGlyphRows * 2;  // the whole cell: descenders reach its bottom
+constexpr int kCapHeight = (kGlyphRows - 1) * 2;
 constexpr int kInkLeft = 3;  // leaves room for the outline and a gap between letters
-constexpr int kInkTop = 1;
+static_assert(kInkHeight == kGlyphCell, "the glyph rows fill the cell's height");
 
 using InkMask = std::array<std::array<bool, kInkWidth>, kInkHeight>;
 
@@ -53,11 +55,15 @@ bool MaskAt(const InkMask& mask, int x, int y) {
 
 void DrawGlyph(Image& sheet, int code, const GlyphRows& rows) {
   const int cellX = ((code - kFirstGlyph) % kSheetColumns) * kGlyphCell + kInkLeft;
-  const int cellY = ((code - kFirstGlyph) / kSheetColumns) * kGlyphCell + kInkTop;
+  const int cellY = ((code - kFirstGlyph) / kSheetColumns) * kGlyphCell;
   const InkMask mask = Enlarge(rows);
-  for (int y = -1; y <= kInkHeight; ++y) {
-    // Warm white at the top fading to gold at the bottom, arcade style.
-    const Rgb ink = Mix(kTextTop, kTextBottom, static_cast<double>(y) / (kInkHeight - 1));
+  // The outline above the capitals and below the descenders would fall into
+  // the neighbouring cells, so only the rows of this cell are drawn.
+  for (int y = 0; y < kInkHeight; ++y) {
+    // Warm white at the top fading to gold at the baseline, arcade style;
+    // descenders keep the baseline's gold.
+    const double depth = std::min(1.0, static_cast<double>(y) / (kCapHeight - 1));
+    const Rgb ink = Mix(kTextTop, kTextBottom, depth);
     for (int x = -1; x <= kInkWidth; ++x) {
       if (MaskAt(mask, x, y)) {
         sheet.Set(cellX + x, cellY + y, ink);
