@@ -3,60 +3,37 @@
 // size, as the real device's callback pulls them.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "audio/sound_effects.h"
 #include "game/sound_calls.h"
 #include "platform/headless/headless_sound.h"
+#include "tests/audio/wav_fixture.h"
 
 namespace {
 
-std::string Le16(std::uint32_t v) {
-  return {char(v & 0xFF), char((v >> 8) & 0xFF)};
-}
-std::string Le32(std::uint32_t v) {
-  return Le16(v & 0xFFFF) + Le16(v >> 16);
-}
-
 // 100 ms of a constant 16-bit mono tone at 44.1 kHz, resampled by the device.
 std::string EffectFile() {
-  const std::uint32_t frames = 4410;
-  std::string samples;
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    samples += Le16(8000);
-  }
-  std::string body = "WAVEfmt " + Le32(16) + Le16(1) + Le16(1) + Le32(44100) + Le32(88200) +
-                     Le16(2) + Le16(16) + "data" + Le32(frames * 2) + samples;
-  return "RIFF" + Le32(static_cast<std::uint32_t>(body.size())) + body;
+  return wav::PcmWave(1, 44100, 16, wav::Samples16(std::vector<std::int16_t>(4410, 8000)));
 }
 
+// The five effects made from that file in a folder of their own.
 class EffectsOnHeadlessDevice {
  public:
-  EffectsOnHeadlessDevice() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "grindo-bench-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(folder_);
+  EffectsOnHeadlessDevice() {
     for (const char* name : kSoundFiles) {
-      std::ofstream(name, std::ios::binary) << EffectFile();
+      folder_.Write(name, EffectFile());
     }
     ok_ = InitSoundEffects(nullptr) == 1;
   }
-  ~EffectsOnHeadlessDevice() {
-    ReleaseSoundEffects();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
+  ~EffectsOnHeadlessDevice() { ReleaseSoundEffects(); }
   bool ok() const { return ok_; }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  TempFolder folder_;
   bool ok_ = false;
 };
 
