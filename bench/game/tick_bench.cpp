@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game/sound_calls.h"
 #include "tests/game/counting_new.h"
+#include "tests/game/game_test_helpers.h"
 
 // The rules' sound calls go nowhere here.
 void PlayEffect(SoundId) {}
@@ -18,12 +19,7 @@ namespace {
 // game (title frame and space bar) at each game over.
 void HoldArrow(int frame) {
   constexpr std::array<char, 6> kArrows = {'R', 'D', 'L', 'U', 'D', 'R'};
-  const char arrow = kArrows[(frame / 23) % kArrows.size()];
-  directionKeys = {};
-  directionKeys.right = arrow == 'R';
-  directionKeys.left = arrow == 'L';
-  directionKeys.down = arrow == 'D';
-  directionKeys.up = arrow == 'U';
+  HoldOnly(kArrows[(frame / 23) % kArrows.size()]);
 }
 
 void BM_TickGame(benchmark::State& state) {
