@@ -178,7 +178,8 @@ void WindowPresenter::DrawScaled(SDL_Surface* target, const Surface& frame) cons
 
 void WindowPresenter::DrawReduced(SDL_Surface* target, const Surface& frame) const {
   const int bytes = target->format->BytesPerPixel;
-  std::vector<std::uint16_t> row(static_cast<std::size_t>(layout_.width));
+  std::vector<std::uint16_t>& row = reducedRow_;
+  row.resize(static_cast<std::size_t>(layout_.width));  // allocates only when the layout grows
   for (int y = 0; y < layout_.height; ++y) {
     // Each target pixel takes the frame pixel under its centre.
     const int fromY =

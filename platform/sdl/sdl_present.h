@@ -42,8 +42,9 @@ class WindowPresenter {
   int frameHeight_ = 0;
   bool wholeSurfaceDirty_ = true;
   Layout layout_;
-  std::vector<std::uint32_t> colourOf_;         // RGB565 to the target's pixel value
-  mutable std::vector<std::uint32_t> wideRow_;  // one converted row before it is repeated
+  std::vector<std::uint32_t> colourOf_;            // RGB565 to the target's pixel value
+  mutable std::vector<std::uint32_t> wideRow_;     // one converted row before it is repeated
+  mutable std::vector<std::uint16_t> reducedRow_;  // one sampled row of a reduced picture
 };
 
 }  // namespace platform::sdl
