@@ -22,6 +22,16 @@ std::uint32_t StateAfterDraws(int n) {
   return state;
 }
 
+// Undoes one step of the generator: 214013 is odd, so it has an inverse
+// modulo 2^32 (each Newton step doubles the bits that are right).
+std::uint32_t StateBeforeLastDraw(std::uint32_t state) {
+  std::uint32_t inverse = 214013u;
+  for (int i = 0; i < 5; ++i) {
+    inverse *= 2u - 214013u * inverse;
+  }
+  return (state - 2531011u) * inverse;
+}
+
 struct Heading {
   std::int32_t x, y, dx, dy;
   bool operator==(const Heading&) const = default;
@@ -138,13 +148,19 @@ TEST_F(GhostMotion, RespawnWaitsForAHitOfItsOdds) {
   StartGame();
   gameState.ghostEaten = {0, 0, 1, 0};
   // Only decisions draw; ghost 2 stays eaten until its draw hits 1 in 100.
+  // Its draw is the third of the four respawn draws that end a decision.
   int ticks = 0;
+  int missedDraws = 0;
   while (gameState.ghostEaten[2] == 1 && ticks < 100000) {
     const bool deciding = gameState.ghostPhase == 0;
     const std::uint32_t before = randomState;
     TickGame();
     ++ticks;
-    if (!deciding) {
+    if (deciding) {
+      const std::uint32_t ghost2Draw = (StateBeforeLastDraw(randomState) >> 16) & 32767u;
+      ASSERT_EQ(gameState.ghostEaten[2], ghost2Draw % 100 == 0 ? 0 : 1) << "tick " << ticks;
+      missedDraws += gameState.ghostEaten[2];
+    } else {
       ASSERT_EQ(randomState, before);
       ASSERT_EQ(gameState.ghostEaten[2], 1);
     }
@@ -153,6 +169,7 @@ TEST_F(GhostMotion, RespawnWaitsForAHitOfItsOdds) {
     }
   }
   EXPECT_EQ(gameState.ghostEaten[2], 0);
+  EXPECT_GT(missedDraws, 0) << "the draws go on while the ghost stays eaten";
   EXPECT_EQ(gameState.ghostX[2], 319);
   EXPECT_EQ(gameState.ghostY[2], 256);
 }
