@@ -109,6 +109,9 @@ TEST_F(SoundEffectsTest, EmptyGarbledOrUnplayableFilesEndTheSetUp) {
       "not a wave file at all",
       wav::PcmWave(2, 44100, 24, std::string(12, '\0')),
       wav::Riff("WAVE", wav::Chunk("fmt ", wav::PcmFormatBody(1, 8000, 8))),
+      // A "data" chunk claiming 4 GB: refused, never allocated.
+      wav::Riff("WAVE", wav::Chunk("fmt ", wav::PcmFormatBody(1, 48000, 16)) +
+                            wav::ChunkClaiming("data", 0xFFFFFFFFu, "\x01\x02")),
   };
   for (const std::string& file : cases) {
     SCOPED_TRACE(file.size());
