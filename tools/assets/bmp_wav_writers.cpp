@@ -23,7 +23,9 @@ bool WriteAll(const std::string& path, const Bytes& bytes) {
   if (!file) {
     return false;
   }
-  return std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  // Flushed here so that a full disk is reported, not lost in the closing.
+  return std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+         std::fflush(file.get()) == 0;
 }
 
 }  // namespace
