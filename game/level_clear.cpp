@@ -4,6 +4,7 @@
 #include "game/game_state.h"
 #include "game/level_table.h"
 #include "game/sound_calls.h"
+#include "game/start_positions.h"
 #include "game/tick_steps.h"
 
 // Cookies still on the board do not matter: only the Dots count. Score,
@@ -16,12 +17,6 @@ void ClearLevelWhenNoDotsLeft() {
   state.level = std::min(state.level + 1, kLastLevel);
   TakeLevelSettings(state, state.level);
   MusicSetTempo(MusicTempoForLevel(state.level));
-  ResetPlayer();
-  state.animCounter = 0;
-  state.playerPose = 1;
-  ResetGhosts();
-  state.ghostEaten = {0, 0, 0, 0};
-  state.ghostPhase = 0;
-  state.powerTimer = 0;
+  PutFiguresOnFreshBoard();
   RefillMaze();
 }

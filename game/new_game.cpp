@@ -37,13 +37,8 @@ void RefillMaze() {
   }
 }
 
-// Runs on every title frame; playing, the keys and randomState stay as they are.
-void PrepareNewGame() {
+void PutFiguresOnFreshBoard() {
   GameState& state = gameState;
-  // Before the score is cleared; an equal score leaves the record alone.
-  if (state.score > state.record) {
-    state.record = state.score;
-  }
   ResetPlayer();
   state.animCounter = 0;
   state.playerPose = 1;
@@ -51,6 +46,16 @@ void PrepareNewGame() {
   state.ghostEaten = {0, 0, 0, 0};
   state.ghostPhase = 0;
   state.powerTimer = 0;
+}
+
+// Runs on every title frame; playing, the keys and randomState stay as they are.
+void PrepareNewGame() {
+  GameState& state = gameState;
+  // Before the score is cleared; an equal score leaves the record alone.
+  if (state.score > state.record) {
+    state.record = state.score;
+  }
+  PutFiguresOnFreshBoard();
   state.score = 0;
   TakeLevelSettings(state, 0);  // the speeds, respawn odds and power time of level 0
   state.lives = 3;

@@ -42,3 +42,8 @@ struct CellPosition {
 
 // The cookie cells, in the order in which a refill puts them back.
 inline constexpr std::array<CellPosition, 4> kCookieCells = {{{1, 1}, {1, 13}, {18, 1}, {18, 13}}};
+
+// A fresh board, as a new game and a level clear both start one: the player
+// and the ghosts on their starts, the walking animation and the ghosts' eaten
+// flags, decision phase and power mode cleared. A lost life resets less.
+void PutFiguresOnFreshBoard();
