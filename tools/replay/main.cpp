@@ -4,11 +4,14 @@
 // --frames writes every Nth presented frame (default every one) as a PNG file;
 // --data names the folder of the images (default: the tool's own folder).
 // Exit 0 on success; 2, with nothing on standard output, for a bad command
-// line, an unreadable script or a bad character in it, or missing images when
-// pictures are asked for; 1 when a picture or the trace cannot be written.
+// line, a script that is missing, no regular file, unreadable, or holds a bad
+// character or an overlong line, or missing images when pictures are asked
+// for; 1 when a picture or the trace cannot be written (at the first failed
+// write). The script is read as a stream, twice: checked whole, then run.
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -88,25 +91,18 @@ std::string FramePath(const std::string& dir, long long frame) {
   return dir + name;
 }
 
-bool ReadWholeFile(const char* path, std::string& text) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    return false;
-  }
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    text.append(buffer, got);
-  }
-  const bool failed = std::ferror(file) != 0;  // a directory fails here
-  std::fclose(file);
-  return !failed;
+int TraceWriteFailed() {
+  std::fprintf(stderr, "grindo-replay: cannot write the trace: %s\n", std::strerror(errno));
+  return kExitWriteFailed;
 }
 
-int RunScript(const ReplayScript& script, const ReplayOptions& options) {
+// A trace that cannot be written ends the run at its first failed write.
+int RunScript(ReplayScriptFile& script, const ReplayOptions& options) {
   std::string line;
+  std::string messages;
+  std::string problem;
   long long frame = 0;
-  for (const std::string& messages : script.frameMessages) {
+  while (script.NextFrame(messages, problem)) {
     ClearRecordedSoundCalls();
     for (char message : messages) {
       DeliverReplayMessage(message);
@@ -120,9 +116,18 @@ int RunScript(const ReplayScript& script, const ReplayOptions& options) {
     }
     line.clear();
     AppendTraceLine(line, frame++, RecordedSoundCalls());
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) {
+      return TraceWriteFailed();
+    }
   }
-  return std::fflush(stdout) == 0 ? 0 : kExitWriteFailed;
+  if (std::fflush(stdout) != 0) {
+    return TraceWriteFailed();
+  }
+  if (!problem.empty()) {
+    std::fprintf(stderr, "grindo-replay: %s\n", problem.c_str());
+    return kExitBadInput;
+  }
+  return 0;
 }
 
 // Pictures need every image; a trace alone does not, since the drawing
@@ -145,18 +150,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: grindo-replay [--data DIR] [--frames DIR [--every N]] SCRIPT\n");
     return kExitBadInput;
   }
-  std::string text;
-  if (!ReadWholeFile(options.scriptPath, text)) {
-    std::fprintf(stderr, "grindo-replay: cannot read script '%s'\n", options.scriptPath);
-    return kExitBadInput;
-  }
   // The whole script is checked before the first frame, so a bad one prints
   // nothing on standard output.
-  ReplayScript script;
-  ReplayScriptError error;
-  if (!ParseReplayScript(text, script, error)) {
-    std::fprintf(stderr, "grindo-replay: %s\n",
-                 DescribeReplayScriptError(options.scriptPath, error).c_str());
+  ReplayScriptFile script;
+  std::string problem;
+  if (!script.Open(options.scriptPath, problem)) {
+    std::fprintf(stderr, "grindo-replay: %s\n", problem.c_str());
     return kExitBadInput;
   }
   if (!EnterDataFolder(options)) {

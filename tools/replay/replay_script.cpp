@@ -1,8 +1,16 @@
 #include "tools/replay/replay_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -12,66 +20,215 @@ bool IsMessage(char c) {
   return c == 'L' || c == 'R' || c == 'U' || c == 'D' || c == 'S' || c == 'x';
 }
 
-bool IsCommentLine(std::string_view line) {
-  for (char c : line) {
-    if (!IsSpace(c)) {
-      return c == '#';
+// One line as its characters arrive: a comment once its first character
+// other than whitespace is '#', a frame line otherwise.
+struct LineState {
+  std::size_t length = 0;
+  bool started = false;  // a character other than whitespace was met
+  bool comment = false;
+};
+
+// Takes one character of the line; false with error filled at a bad one.
+bool TakeCharacter(char c, LineState& line, std::string& messages, ReplayScriptError& error) {
+  if (++line.length > kMaxReplayLineChars) {
+    error.tooLong = true;
+    error.character = 0;
+    return false;
+  }
+  if (line.comment) {
+    return true;
+  }
+  if (!line.started && !IsSpace(c)) {
+    line.started = true;
+    if (c == '#') {
+      line.comment = true;
+      return true;
     }
   }
-  return false;
-}
-
-// Returns false with the bad character when the line holds one.
-bool ParseFrameLine(std::string_view line, std::string& messages, unsigned char& bad) {
-  for (char c : line) {
-    if (IsMessage(c)) {
-      messages.push_back(c);
-    } else if (c != '.' && !IsSpace(c)) {
-      bad = static_cast<unsigned char>(c);
-      return false;
-    }
+  if (IsMessage(c)) {
+    messages.push_back(c);
+  } else if (c != '.' && !IsSpace(c)) {
+    error.tooLong = false;
+    error.character = static_cast<unsigned char>(c);
+    return false;
   }
   return true;
 }
 
 }  // namespace
 
+ReplayScriptReader::ReplayScriptReader(std::string_view text) : text_(text), pending_(text) {}
+
+ReplayScriptReader::ReplayScriptReader(int fd)
+    : fd_(fd), buffer_(std::make_unique<char[]>(kReadChunkBytes)) {}
+
+ReplayScriptReader::~ReplayScriptReader() = default;
+
+bool ReplayScriptReader::Refill() {
+  if (fd_ < 0 || ended_) {
+    ended_ = true;
+    return false;
+  }
+  ssize_t got = 0;
+  do {
+    got = read(fd_, buffer_.get(), kReadChunkBytes);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) {
+    failed_ = got < 0;
+    ended_ = true;
+    return false;
+  }
+  pending_ = std::string_view(buffer_.get(), static_cast<std::size_t>(got));
+  return true;
+}
+
+ReplayScriptReader::Result ReplayScriptReader::Next(std::string& messages,
+                                                    ReplayScriptError& error) {
+  // A line interrupted by a bad character is never resumed: the reader stays
+  // at its error.
+  if (bad_) {
+    error = badError_;
+    messages.clear();
+    return Result::kBadLine;
+  }
+  while (true) {
+    if (pending_.empty() && ended_) {
+      return failed_ ? Result::kReadFailed : Result::kEnd;
+    }
+    messages.clear();
+    LineState line;
+    bool anything = false;  // a final newline starts no empty frame
+    ++lineNumber_;
+    bool complete = false;
+    while (!complete) {
+      if (pending_.empty() && !Refill()) {
+        break;
+      }
+      std::size_t used = 0;
+      for (; used < pending_.size(); ++used) {
+        const char c = pending_[used];
+        if (c == '\n') {
+          complete = true;
+          ++used;
+          break;
+        }
+        anything = true;
+        if (!TakeCharacter(c, line, messages, error)) {
+          error.line = lineNumber_;
+          bad_ = true;
+          badError_ = error;
+          messages.clear();
+          return Result::kBadLine;
+        }
+      }
+      pending_.remove_prefix(used);
+    }
+    if (failed_) {
+      messages.clear();
+      return Result::kReadFailed;
+    }
+    if (!complete && !anything) {
+      return Result::kEnd;
+    }
+    if (!line.comment) {
+      return Result::kFrame;
+    }
+  }
+}
+
+bool ReplayScriptReader::Rewind() {
+  if (fd_ >= 0 && lseek(fd_, 0, SEEK_SET) != 0) {
+    return false;
+  }
+  pending_ = text_;
+  lineNumber_ = 0;
+  ended_ = false;
+  failed_ = false;
+  bad_ = false;
+  return true;
+}
+
 bool ParseReplayScript(std::string_view text, ReplayScript& script, ReplayScriptError& error) {
   script.frameMessages.clear();
-  int lineNumber = 0;
-  std::size_t start = 0;
-  // A final newline ends the last line; it does not start an empty frame.
-  while (start < text.size()) {
-    ++lineNumber;
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    }
-    const std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (IsCommentLine(line)) {
-      continue;
-    }
-    std::string messages;
-    if (!ParseFrameLine(line, messages, error.character)) {
-      error.line = lineNumber;
-      script.frameMessages.clear();
-      return false;
-    }
-    script.frameMessages.push_back(std::move(messages));
+  ReplayScriptReader reader(text);
+  std::string messages;
+  ReplayScriptReader::Result result;
+  while ((result = reader.Next(messages, error)) == ReplayScriptReader::Result::kFrame) {
+    script.frameMessages.push_back(messages);
+  }
+  if (result != ReplayScriptReader::Result::kEnd) {
+    script.frameMessages.clear();
+    return false;
   }
   return true;
 }
 
 std::string DescribeReplayScriptError(std::string_view scriptName, const ReplayScriptError& error) {
+  std::string text(scriptName);
+  text += ":" + std::to_string(error.line) + ": ";
+  if (error.tooLong) {
+    return text + "line longer than " + std::to_string(kMaxReplayLineChars) + " characters";
+  }
   char character[32];
   if (error.character >= 0x21 && error.character < 0x7f) {
     std::snprintf(character, sizeof character, "'%c'", static_cast<char>(error.character));
   } else {
     std::snprintf(character, sizeof character, "0x%02x", static_cast<unsigned>(error.character));
   }
-  std::string text(scriptName);
-  text += ":" + std::to_string(error.line) + ": bad character " + character +
-          " (a frame line holds only L R U D S x . and spaces)";
-  return text;
+  return text + "bad character " + character +
+         " (a frame line holds only L R U D S x . and spaces)";
+}
+
+ReplayScriptFile::~ReplayScriptFile() {
+  reader_.reset();
+  if (fd_ >= 0) {
+    close(fd_);
+  }
+}
+
+bool ReplayScriptFile::Open(const char* path, std::string& problem) {
+  name_ = path;
+  // Without O_NONBLOCK a FIFO would wait here for a writer.
+  fd_ = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) {
+    problem = "cannot read script '" + name_ + "': " + std::strerror(errno);
+    return false;
+  }
+  struct stat status;
+  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    problem = "script '" + name_ + "' is not a regular file";
+    return false;
+  }
+  reader_ = std::make_unique<ReplayScriptReader>(fd_);
+  std::string messages;
+  ReplayScriptError error;
+  ReplayScriptReader::Result result;
+  while ((result = reader_->Next(messages, error)) == ReplayScriptReader::Result::kFrame) {
+    ++frames_;
+  }
+  if (result == ReplayScriptReader::Result::kBadLine) {
+    problem = DescribeReplayScriptError(name_, error);
+    return false;
+  }
+  if (result == ReplayScriptReader::Result::kReadFailed || !reader_->Rewind()) {
+    problem = "cannot read script '" + name_ + "'";
+    return false;
+  }
+  return true;
+}
+
+bool ReplayScriptFile::NextFrame(std::string& messages, std::string& problem) {
+  problem.clear();
+  ReplayScriptError error;
+  const ReplayScriptReader::Result result = reader_->Next(messages, error);
+  if (result == ReplayScriptReader::Result::kFrame && delivered_ < frames_) {
+    ++delivered_;
+    return true;
+  }
+  if (result == ReplayScriptReader::Result::kReadFailed) {
+    problem = "cannot read script '" + name_ + "'";
+  } else if (result != ReplayScriptReader::Result::kEnd || delivered_ != frames_) {
+    problem = "script '" + name_ + "' changed while it was replayed";
+  }
+  return false;
 }
