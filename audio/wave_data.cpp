@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "audio/riff_reader.h"
@@ -57,8 +56,8 @@ int WaveData::Load(const char* fileName) {
   if (std::fseek(file, 0, SEEK_END) == 0) {
     length = std::ftell(file);
   }
-  if (length <= 0 ||
-      static_cast<unsigned long>(length) > std::numeric_limits<std::uint32_t>::max()) {
+  // Too large to hold a sound that plays: refused before a block is taken.
+  if (length <= 0 || static_cast<unsigned long>(length) > kMaxWaveFileBytes) {
     std::fclose(file);
     return 0;
   }

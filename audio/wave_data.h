@@ -4,6 +4,11 @@
 
 #include "platform/sound.h"
 
+// The largest wave file read: the largest buffer the device makes, with room
+// for the RIFF headers and the chunks that hold no samples (names, cue
+// points). No larger file can hold a sound that plays, so none is read.
+inline constexpr std::uint32_t kMaxWaveFileBytes = platform::kMaxSoundBufferBytes + 1024 * 1024;
+
 // One whole RIFF WAVE file held in memory. Every reading operation walks the
 // file's chunks afresh from its first byte, through a reader of its own that
 // lives only for that operation; nothing is parsed or cached in between.
@@ -16,7 +21,9 @@ class WaveData {
 
   // Reads the named file whole into a new block, giving back any block held
   // before. 1 when a block holding the file was obtained; 0 (and no block)
-  // for a missing, unreadable or empty file, or one that does not fit.
+  // for a missing, unreadable or empty file, one larger than
+  // kMaxWaveFileBytes (refused from its size, before any byte is read), or
+  // one that does not fit in memory.
   int Load(const char* fileName);
 
   // Fills format from the 18 bytes at the start of the "fmt " chunk, whatever

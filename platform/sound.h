@@ -59,10 +59,17 @@ int SetSoundCooperativeLevel(SoundDevice* device, WindowHandle window, int level
 
 // Makes a silent buffer of desc.bufferBytes bytes in desc.format. Refuses a
 // size of 0, a buffer longer than kMaxSoundBufferSeconds, and every format
-// but PCM with 1 or 2 channels of 8 or 16 bits, a rate of 4000 to 192000 Hz
-// and a block alignment of channels * bits / 8. *buffer is null on failure.
+// but PCM with 1 or 2 channels of 8 or 16 bits, a rate of kMinSoundBufferRate
+// to kMaxSoundBufferRate Hz and a block alignment of channels * bits / 8.
+// *buffer is null on failure.
 int CreateSoundBuffer(SoundDevice* device, const SoundBufferDesc& desc, SoundBuffer** buffer);
 inline constexpr int kMaxSoundBufferSeconds = 60;
+inline constexpr std::uint32_t kMinSoundBufferRate = 4000;
+inline constexpr std::uint32_t kMaxSoundBufferRate = 192000;
+// The largest buffer made: the longest sound in the largest format (two
+// channels of 16 bits at the highest rate), 46,080,000 bytes.
+inline constexpr std::uint32_t kMaxSoundBufferBytes =
+    kMaxSoundBufferRate * 2 * 2 * kMaxSoundBufferSeconds;
 
 // Gives the writable region from offset, at most bytes long (never past the
 // buffer's end).

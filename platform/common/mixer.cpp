@@ -153,7 +153,8 @@ int BufferFrames() {
 bool IsPlayableFormat(const WaveFormat& format) {
   const bool channelsOk = format.channels == 1 || format.channels == 2;
   const bool bitsOk = format.bitsPerSample == 8 || format.bitsPerSample == 16;
-  const bool rateOk = format.samplesPerSec >= 4000 && format.samplesPerSec <= 192000;
+  const bool rateOk =
+      format.samplesPerSec >= kMinSoundBufferRate && format.samplesPerSec <= kMaxSoundBufferRate;
   return format.formatTag == kWaveFormatPcm && channelsOk && bitsOk && rateOk &&
          format.blockAlign == format.channels * format.bitsPerSample / 8;
 }

@@ -114,6 +114,8 @@ TEST_F(SoundDeviceTest, RefusesEmptyBuffersAndFormatsItCannotPlay) {
       {"rate too high", Pcm(1, 192001, 16), 4, false},
       {"block alignment mismatch", with(good, [](WaveFormat& f) { f.blockAlign = 2; }), 4, false},
       {"longer than a minute", Pcm(1, 8000, 8), 8000 * 61, false},
+      {"a minute in the largest format", Pcm(2, 192000, 16), platform::kMaxSoundBufferBytes, true},
+      {"a frame more", Pcm(2, 192000, 16), platform::kMaxSoundBufferBytes + 4, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

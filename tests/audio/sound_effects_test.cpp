@@ -261,4 +261,28 @@ TEST_F(SoundEffectsTest, ReleaseEndsEverythingAndASecondReleaseDoesNothing) {
   EXPECT_TRUE(headless::CallLog().empty());
 }
 
+// A header claiming `size` bytes in all, the samples filling the rest: the
+// file then needs only that many sparse zeros after the header.
+std::string HeaderOfWhole(std::uint32_t size) {
+  return "RIFF" + wav::Le32(size - 8) + "WAVE" +
+         wav::Chunk("fmt ", wav::PcmFormatBody(2, 192000, 16)) + "data" + wav::Le32(size - 44);
+}
+
+TEST_F(SoundEffectsTest, SoundFilesTooLargeToPlayEndTheSetUpUnread) {
+  for (const char* name : kSoundFiles) {
+    folder.WriteSparse(name, HeaderOfWhole(2000000000), 2000000000);
+  }
+  EXPECT_EQ(InitSoundEffects(nullptr), 0);
+  EXPECT_STREQ(pendingError, "CreateBuffer FAILED");
+  EXPECT_TRUE(headless::SoundBuffers().empty());
+}
+
+TEST_F(SoundEffectsTest, TheLongestSoundInTheLargestFormatStillPlays) {
+  const std::uint32_t size = 44 + platform::kMaxSoundBufferBytes;
+  folder.WriteSparse("Thunder.wav", HeaderOfWhole(size), size);
+  ASSERT_EQ(InitSoundEffects(nullptr), 1);
+  ASSERT_EQ(headless::SoundBuffers().size(), 5u);
+  EXPECT_EQ(headless::SoundBuffers()[Thunder].byteCount, platform::kMaxSoundBufferBytes);
+}
+
 }  // namespace

@@ -74,6 +74,12 @@ void TempFolder::Write(const std::string& name, std::string_view bytes) const {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void TempFolder::WriteSparse(const std::string& name, std::string_view head,
+                             std::uintmax_t size) const {
+  Write(name, head);
+  std::filesystem::resize_file(path_ / name, size);
+}
+
 bool TempFolder::Exists(const std::string& name) const {
   return std::filesystem::exists(path_ / name);
 }

@@ -44,6 +44,8 @@ class TempFolder {
 
   const std::filesystem::path& Path() const { return path_; }
   void Write(const std::string& name, std::string_view bytes) const;
+  // `head`, then zeros up to `size` bytes that take no disk space (a sparse file).
+  void WriteSparse(const std::string& name, std::string_view head, std::uintmax_t size) const;
   bool Exists(const std::string& name) const;
   void Remove(const std::string& name) const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -196,6 +197,38 @@ TEST_F(WaveDataTest, FreeGivesTheBlockBackOnce) {
   EXPECT_EQ(wave.data, nullptr);
   EXPECT_EQ(wave.size, 0u);
   EXPECT_EQ(wave.Free(), 0);
+}
+
+TEST_F(WaveDataTest, AFileLargerThanAnyPlayableSoundIsRefusedBeforeItIsRead) {
+  // A header claiming as much data as the file holds, then sparse zeros.
+  const auto header = [](std::uintmax_t size) {
+    const auto clamped = [](std::uintmax_t n) {
+      return Le32(static_cast<std::uint32_t>(std::min<std::uintmax_t>(n, 0xFFFFFFFFu)));
+    };
+    return "RIFF" + clamped(size - 8) + "WAVE" + Chunk("fmt ", PcmFormatBody(2, 192000, 16)) +
+           "data" + clamped(size - 44);
+  };
+  struct Case {
+    const char* name;
+    std::uintmax_t size;
+    bool read;
+  } const cases[] = {
+      {"at the limit", kMaxWaveFileBytes, true},
+      {"one byte more", kMaxWaveFileBytes + std::uintmax_t{1}, false},
+      {"2 GB", 2000000000, false},
+      {"past 4 GiB", std::uintmax_t{5} << 30, false},
+  };
+  static_assert(kMaxWaveFileBytes >= platform::kMaxSoundBufferBytes + 44);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.WriteSparse("big.wav", header(c.size), c.size);
+    WaveData wave;
+    EXPECT_EQ(wave.Load("big.wav"), c.read ? 1 : 0);
+    // Refused from its size alone: no block was taken for it.
+    EXPECT_EQ(wave.data != nullptr, c.read);
+    EXPECT_EQ(wave.size, c.read ? c.size : 0u);
+    EXPECT_EQ(wave.DataSize(), c.read ? c.size - 44 : 0u);
+  }
 }
 
 }  // namespace
