@@ -13,7 +13,8 @@ int OutputSampleRate();
 // (range -1..1) at OutputSampleRate(). The mixer calls it from its mixing
 // context (the audio thread on the real backend, the test's pull headless)
 // with the output lock held, so it must not take LockOutput itself. The
-// mixer adds it under the effects at a fixed gain, then soft-limits the sum.
+// mixer adds it under the effects at a fixed gain, then limits only a sum
+// beyond full scale.
 using MusicRenderFn = void (*)(float* interleavedStereo, int frames, void* user);
 
 // Attaches the music source that the mixer adds to the effects, replacing any

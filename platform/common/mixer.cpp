@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -89,7 +88,7 @@ void AddVoice(SoundBuffer& voice, float* stereo, int frames) {
   const std::size_t count = std::min<std::size_t>(frames, total - std::min(voice.position, total));
   const float* source = voice.frames.data() + 2 * voice.position;
   for (std::size_t i = 0; i < 2 * count; ++i) {
-    stereo[i] += kEffectGain * source[i];
+    stereo[i] += source[i];
   }
   voice.position += count;
   if (voice.position >= total) {
@@ -281,13 +280,7 @@ std::vector<float> ConvertToStereo(const WaveFormat& format, const std::uint8_t*
 }
 
 float Limit(float sample) {
-  const float magnitude = std::fabs(sample);
-  if (magnitude <= kLimiterKnee) {
-    return sample;
-  }
-  const float headroom = 1.0f - kLimiterKnee;
-  const float limited = kLimiterKnee + headroom * std::tanh((magnitude - kLimiterKnee) / headroom);
-  return std::copysign(limited, sample);
+  return std::clamp(sample, -1.0f, 1.0f);
 }
 
 void Mix(float* stereo, int frames) {

@@ -32,13 +32,12 @@ struct SoundBuffer {
 
 namespace platform::mixer {
 
-// Fixed gains: one effect at full scale stays well inside -1..1, and the
-// soft limiter keeps the rare worst case (every effect and the music at
-// their peaks together) from clipping.
-inline constexpr float kEffectGain = 0.5f;
+// An effect plays at unity gain: a full-scale sample leaves the device at
+// full scale. The music sits under the effects at a fixed gain: its loudest
+// passage (about -8 dBFS from the synthesizer) then peaks near -14 dBFS,
+// which leaves an effect at the game's level (at most -4 dBFS) room to sound
+// over it unchanged. Only a sum beyond full scale is limited.
 inline constexpr float kMusicGain = 0.5f;
-// Below this level the limiter passes samples unchanged.
-inline constexpr float kLimiterKnee = 0.75f;
 
 // Device rates and buffer size of both backends.
 inline constexpr int kDeviceSampleRate = 48000;
@@ -77,8 +76,8 @@ std::vector<const SoundBuffer*> LiveBuffers();
 std::vector<float> ConvertToStereo(const WaveFormat& format, const std::uint8_t* bytes,
                                    std::size_t byteCount, int outRate);
 
-// Soft limiter: identity below the knee, then bending smoothly towards full
-// scale, never past it.
+// The limiter: every sample within full scale (-1..1) passes unchanged; a
+// sum beyond it is held at full scale, on its own side (it never wraps).
 float Limit(float sample);
 
 // Fills `frames` frames of interleaved stereo: the playing voices and the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -130,7 +131,7 @@ TEST_F(SoundDeviceTest, RefusesEmptyBuffersAndFormatsItCannotPlay) {
 }
 
 TEST_F(SoundDeviceTest, ConvertsEveryFormatToStereoAtTheDeviceRate) {
-  const float gain = mixer::kEffectGain;
+  const float gain = 1.0f;  // an effect plays at unity gain
   struct Case {
     const char* name;
     WaveFormat format;
@@ -191,7 +192,7 @@ TEST_F(SoundDeviceTest, PlaysOnceAndIsNeverRestartedWhileItSounds) {
   EXPECT_EQ(status, platform::kSoundStatusPlaying);
 
   const std::vector<float> rest = Pull(60);
-  EXPECT_FLOAT_EQ(rest[2 * 39], 0.25f * mixer::kEffectGain);
+  EXPECT_FLOAT_EQ(rest[2 * 39], 0.25f);
   EXPECT_EQ(rest[2 * 40], 0.0f) << "one voice, ended after its 100 frames";
   EXPECT_TRUE(headless::PlayingVoices().empty());
 
@@ -205,32 +206,94 @@ TEST_F(SoundDeviceTest, DifferentBuffersSoundTogether) {
   platform::PlaySoundBuffer(a, 0);
   platform::PlaySoundBuffer(b, 0);
   EXPECT_EQ(headless::PlayingVoices().size(), 2u);
-  EXPECT_FLOAT_EQ(Pull(1)[0], (0.125f + 0.25f) * mixer::kEffectGain);
+  EXPECT_FLOAT_EQ(Pull(1)[0], 0.125f + 0.25f);
 }
 
-TEST_F(SoundDeviceTest, LimiterKeepsTheWorstCaseInRangeWithoutSteps) {
-  EXPECT_EQ(mixer::Limit(0.5f), 0.5f);
-  EXPECT_EQ(mixer::Limit(-mixer::kLimiterKnee), -mixer::kLimiterKnee);
-  float previous = 0.0f;
-  for (float x = 0.0f; x <= 6.0f; x += 0.001f) {
-    const float y = mixer::Limit(x);
-    EXPECT_LE(y, 1.0f);
-    EXPECT_GE(y, previous);
-    EXPECT_LT(y - previous, 0.0011f) << "a step at " << x;
-    EXPECT_EQ(mixer::Limit(-x), -y);
-    previous = y;
+// A full-scale square wave: a few frames at the highest 16-bit value, a few
+// at the lowest.
+std::string FullScaleSquare(int frames) {
+  std::string bytes;
+  for (int i = 0; i < frames; ++i) {
+    bytes += Mono16(i % 8 < 4 ? 32767 : -32768, 1);
   }
-  // Five effects at full scale and loud music at once stay in range.
-  std::vector<SoundBuffer*> loud;
-  for (int i = 0; i < 5; ++i) {
-    loud.push_back(Filled(Pcm(1, 48000, 16), Mono16(32767, 4)));
-    platform::PlaySoundBuffer(loud.back(), 0);
+  return bytes;
+}
+
+TEST_F(SoundDeviceTest, AFullScaleEffectLeavesTheDeviceAtFullScale) {
+  SoundBuffer* square = Filled(Pcm(1, 48000, 16), FullScaleSquare(64));
+  platform::PlaySoundBuffer(square, 0);
+  const std::vector<float> out = Pull(64);
+  for (int i = 0; i < 64; ++i) {
+    const float in = i % 8 < 4 ? 32767 / 32768.0f : -1.0f;
+    EXPECT_EQ(out[2 * i], in) << "frame " << i;
+    EXPECT_EQ(out[2 * i + 1], in) << "frame " << i;
   }
+  EXPECT_EQ(*std::max_element(out.begin(), out.end()), 32767 / 32768.0f);
+  EXPECT_EQ(*std::min_element(out.begin(), out.end()), -1.0f);
+}
+
+TEST_F(SoundDeviceTest, OverlappingFullScaleEffectsStayAtFullScaleWithoutWrapping) {
+  // The same square twice, and a third two frames later: sums of two and of
+  // three times full scale, and of two peaks over one trough.
+  SoundBuffer* a = Filled(Pcm(1, 48000, 16), FullScaleSquare(64));
+  SoundBuffer* b = Filled(Pcm(1, 48000, 16), FullScaleSquare(64));
+  SoundBuffer* late = Filled(Pcm(1, 48000, 16), FullScaleSquare(64));
+  platform::PlaySoundBuffer(a, 0);
+  platform::PlaySoundBuffer(b, 0);
+  std::vector<float> out = Pull(2);
+  platform::PlaySoundBuffer(late, 0);
+  const std::vector<float> rest = Pull(62);
+  out.insert(out.end(), rest.begin(), rest.end());
+  const auto in = [](int frame) { return frame % 8 < 4 ? 32767 / 32768.0f : -1.0f; };
+  int held = 0;
+  for (int i = 0; i < 64; ++i) {
+    SCOPED_TRACE(i);
+    const float sum = in(i) + in(i) + (i >= 2 ? in(i - 2) : 0.0f);
+    for (int c = 0; c < 2; ++c) {
+      const float sample = out[2 * i + c];
+      EXPECT_LE(std::fabs(sample), 1.0f);
+      EXPECT_EQ(sample > 0, sum > 0) << "wrapped to the other side";
+      if (std::fabs(sum) > 1.0f) {
+        EXPECT_EQ(sample, sum > 0 ? 1.0f : -1.0f) << "held at full scale";
+        ++held;
+      } else {
+        EXPECT_FLOAT_EQ(sample, sum) << "within full scale: unchanged";
+      }
+    }
+  }
+  EXPECT_GT(held, 64) << "most of the sums lie beyond full scale";
+}
+
+TEST_F(SoundDeviceTest, LimiterPassesFullScaleAndHoldsOnlyASumBeyondIt) {
+  for (float x : {0.0f, 0.5f, 0.999f, 1.0f, 32767 / 32768.0f}) {
+    EXPECT_EQ(mixer::Limit(x), x);
+    EXPECT_EQ(mixer::Limit(-x), -x);
+  }
+  for (float x : {1.0001f, 2.0f, 6.0f, 1e30f}) {
+    EXPECT_EQ(mixer::Limit(x), 1.0f);
+    EXPECT_EQ(mixer::Limit(-x), -1.0f);
+  }
+}
+
+TEST_F(SoundDeviceTest, AnEffectOverTheMusicAtTheGamesLevelsPassesUnchanged) {
+  // The game's effects peak at -4 dBFS; its music, from the synthesizer, at
+  // about -8 dBFS. Both at their peaks, on the same side, stay unlimited.
+  constexpr std::int16_t effectPeak = 20675;  // -4 dBFS
+  static constexpr float musicPeak = 0.40f;   // -8 dBFS
+  SoundBuffer* effect = Filled(Pcm(1, 48000, 16), Mono16(effectPeak, 8) + Mono16(-effectPeak, 8));
   platform::AttachMusicSource(
-      [](float* stereo, int frames, void*) { std::fill_n(stereo, 2 * frames, 1.0f); }, nullptr);
-  for (float sample : Pull(4)) {
-    EXPECT_LE(sample, 1.0f);
-    EXPECT_GT(sample, 0.9f);
+      [](float* stereo, int frames, void*) {
+        for (int i = 0; i < frames; ++i) {
+          stereo[2 * i] = stereo[2 * i + 1] = i < 8 ? musicPeak : -musicPeak;
+        }
+      },
+      nullptr);
+  platform::PlaySoundBuffer(effect, 0);
+  const std::vector<float> out = Pull(16);
+  for (int i = 0; i < 16; ++i) {
+    const float side = i < 8 ? 1.0f : -1.0f;
+    EXPECT_EQ(out[2 * i], side * (effectPeak / 32768.0f + mixer::kMusicGain * musicPeak))
+        << "frame " << i;
   }
 }
 
@@ -251,8 +314,8 @@ TEST_F(SoundDeviceTest, MusicSourceIsMixedUnderTheEffectsUntilDetached) {
   platform::PlaySoundBuffer(effect, 0);
   const std::vector<float> out = Pull(3000);  // longer than one music chunk
   EXPECT_EQ(counter.frames, 3000);
-  EXPECT_FLOAT_EQ(out[0], 0.25f * mixer::kEffectGain + 0.5f * mixer::kMusicGain);
-  EXPECT_FLOAT_EQ(out[1], 0.25f * mixer::kEffectGain - 0.5f * mixer::kMusicGain);
+  EXPECT_FLOAT_EQ(out[0], 0.25f + 0.5f * mixer::kMusicGain);
+  EXPECT_FLOAT_EQ(out[1], 0.25f - 0.5f * mixer::kMusicGain);
   EXPECT_FLOAT_EQ(out[2 * 2999], 0.5f * mixer::kMusicGain);
 
   platform::DetachMusicSource();

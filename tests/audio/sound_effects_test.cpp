@@ -25,7 +25,7 @@ int FramesOf(int id) {
 }
 
 float Heard(int id) {
-  return static_cast<float>(LevelOf(id)) / 32768.0f * platform::mixer::kEffectGain;
+  return static_cast<float>(LevelOf(id)) / 32768.0f;  // unity gain
 }
 
 std::string EffectFile(int id) {
@@ -230,7 +230,7 @@ TEST_F(SoundEffectsTest, DataClaimingMoreThanTheFileHoldsPlaysSilenceForTheRest)
   PlayEffect(Drip);
   const std::vector<float> left = PullLeft(24);
   for (int i = 0; i < 24; ++i) {
-    EXPECT_EQ(left[i], i < 4 ? 0.5f * platform::mixer::kEffectGain : 0.0f) << "frame " << i;
+    EXPECT_EQ(left[i], i < 4 ? 0.5f : 0.0f) << "frame " << i;
   }
 }
 
@@ -242,7 +242,7 @@ TEST_F(SoundEffectsTest, LineEndAndEndOfTextBytesReachTheBufferUnchanged) {
   const std::vector<float> left = PullLeft(static_cast<int>(bytes.size()));
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const float expected = (static_cast<int>(bytes[i]) - 128) / 128.0f;
-    EXPECT_FLOAT_EQ(left[i], expected * platform::mixer::kEffectGain) << "byte " << i;
+    EXPECT_FLOAT_EQ(left[i], expected) << "byte " << i;
   }
 }
 
