@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time on
 # its committed corpus. New inputs go to a scratch folder, never into the tree.
+# A fuzzer's own libFuzzer options, one a line, are in tests/fuzz/NAME.options.
 # Usage: scripts/run-fuzzers.sh [SECONDS per fuzzer, default 20]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +19,12 @@ for fuzzer in build-fuzz/bin/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name=${fuzzer##*/fuzz_}
   mkdir -p "$scratch/$name"
-  echo "fuzzing $name for ${seconds}s"
-  if ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  options=()
+  if [ -f "tests/fuzz/$name.options" ]; then
+    mapfile -t options < <(grep -v -e '^#' -e '^[[:space:]]*$' "tests/fuzz/$name.options")
+  fi
+  echo "fuzzing $name for ${seconds}s ${options[*]}"
+  if ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${options[@]}" \
       -artifact_prefix="$scratch/" "$scratch/$name" "tests/fuzz/corpus/$name" \
       > "$scratch/$name.log" 2>&1; then
     tail -n 60 "$scratch/$name.log"

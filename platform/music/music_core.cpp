@@ -102,6 +102,9 @@ MusicObject* LoadObject(MusicObjectClass objectClass, const std::string& fileNam
     delete object;
     return nullptr;
   }
+  if (object != nullptr) {
+    object->fileName = fileName;
+  }
   return object;
 }
 
@@ -214,7 +217,10 @@ int ComposeSegment(MusicComposer* composer, MusicStyle* style, MusicSegment* mus
   std::string error;
   if (!music::ComposePiece(style->style, musicTemplate->form, chordMap->harmony, activity,
                            composer->seed, piece, error)) {
-    std::fprintf(stderr, "music: %s\n", error.c_str());
+    // The piece comes of the style's patterns played over the template's
+    // bars: both files are named.
+    std::fprintf(stderr, "music: %s over %s: %s\n", style->fileName.c_str(),
+                 musicTemplate->fileName.c_str(), error.c_str());
     return kMusicComposeFailed;
   }
   auto* segment = new MusicSegment();

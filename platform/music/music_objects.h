@@ -17,6 +17,7 @@ namespace platform {
 
 struct MusicObject {
   int references = 1;
+  std::string fileName;  // the file it was loaded from; empty for one made
   virtual ~MusicObject() = default;
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,28 @@ TEST_F(MusicInit, AMissingOrMalformedFileEndsStartUpWithErrorLoadingMusic) {
     ReleaseMusic();
     EXPECT_TRUE(AllFieldsEmpty());
   }
+}
+
+TEST_F(MusicInit, APieceOfTooManyNotesEndsStartUpAndTheMessageNamesTheFiles) {
+  // 256 notes a bar over 512 bars: twice the notes a piece may hold.
+  std::string style = "style dense\ntempo 180\npart p channel 1 program 1\npattern p\n";
+  for (int i = 0; i < 256; ++i) {
+    style += "note 0 c1 0 1 100\n";
+  }
+  std::string form;
+  for (int i = 0; i < 8; ++i) {
+    form += "section a 64 groove 1\n";
+  }
+  folder_.Write("Style1.sty", style);
+  folder_.Write("Template1.tpl", form);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(InitMusic(), 0);
+  std::fflush(stderr);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(pendingError, "Error loading music");
+  EXPECT_NE(errors.find("music: Style1.sty over Template1.tpl: more than 65536 notes in the piece"),
+            std::string::npos)
+      << errors;
 }
 
 TEST_F(MusicInit, UntestedStepsMayFailAndStartUpStillSucceeds) {
