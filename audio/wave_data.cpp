@@ -1,5 +1,7 @@
 #include "audio/wave_data.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -52,12 +54,12 @@ int WaveData::Load(const char* fileName) {
   if (file == nullptr) {
     return 0;
   }
-  long length = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    length = std::ftell(file);
-  }
-  // Too large to hold a sound that plays: refused before a block is taken.
-  if (length <= 0 || static_cast<unsigned long>(length) > kMaxWaveFileBytes) {
+  // The length from the open file's status, so that sizing reads nothing;
+  // one too large to hold a sound that plays is refused before a block is
+  // taken or a byte is read.
+  struct stat status;
+  const off_t length = fstat(fileno(file), &status) == 0 ? status.st_size : -1;
+  if (length <= 0 || static_cast<std::uint64_t>(length) > kMaxWaveFileBytes) {
     std::fclose(file);
     return 0;
   }
@@ -69,7 +71,6 @@ int WaveData::Load(const char* fileName) {
   }
   data = block;
   size = static_cast<std::uint32_t>(length);
-  std::fseek(file, 0, SEEK_SET);
   // Whether the read delivered every byte is not examined.
   [[maybe_unused]] std::size_t read = std::fread(data, 1, size, file);
   std::fclose(file);
