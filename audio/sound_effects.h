@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "game/sound_id.h"
 #include "platform/sound.h"
 #include "platform/window_handle.h"
@@ -14,8 +16,7 @@ struct SoundEffects {
 inline SoundEffects soundEffects;
 
 // The wave file of each effect, by SoundId, looked up in the current directory.
-inline constexpr const char* kSoundFiles[kSoundCount] = {"GunShot.wav", "drip.wav", "tuta.wav",
-                                                         "Thunder.wav", "tutb.wav"};
+extern const std::array<const char*, kSoundCount> kSoundFiles;
 
 // Opens the sound device and makes the five effect buffers; stores a text in
 // pendingError and returns 0 on failure.

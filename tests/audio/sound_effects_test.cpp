@@ -115,7 +115,7 @@ TEST_F(SoundEffectsTest, EmptyGarbledOrUnplayableFilesEndTheSetUp) {
   };
   for (const std::string& file : cases) {
     SCOPED_TRACE(file.size());
-    folder.Write("GunShot.wav", file);
+    folder.Write(kSoundFiles[GunShot], file);
     EXPECT_EQ(InitSoundEffects(nullptr), 0);
     EXPECT_STREQ(pendingError, "CreateBuffer FAILED");
     Reset();
@@ -205,7 +205,7 @@ TEST_F(SoundEffectsTest, RefusedRestoreStoresNothingAndPlaysNothingUntilALaterRe
 
 TEST_F(SoundEffectsTest, ReloadFailureDuringPlayStoresItsTextAndTheGameGoesOn) {
   ASSERT_EQ(InitSoundEffects(nullptr), 1);
-  folder.Remove("tuta.wav");
+  folder.Remove(kSoundFiles[Tuta]);
   headless::MarkAllBuffersLost();
   PlayEffect(Drip);
   EXPECT_STREQ(pendingError, "CreateBuffer FAILED");
@@ -217,13 +217,13 @@ TEST_F(SoundEffectsTest, ReloadFailureDuringPlayStoresItsTextAndTheGameGoesOn) {
   }
   EXPECT_EQ(headless::PlayingVoices().size(), 1u);
   EXPECT_EQ(PullLeft(1)[0], Heard(Drip));
-  EXPECT_FALSE(folder.Exists("tuta.wav"));
+  EXPECT_FALSE(folder.Exists(kSoundFiles[Tuta]));
 }
 
 TEST_F(SoundEffectsTest, DataClaimingMoreThanTheFileHoldsPlaysSilenceForTheRest) {
   // Four frames present, twenty claimed, 8-bit: the missing sixteen must be
   // silence (128), not whatever the buffer memory held.
-  folder.Write("drip.wav",
+  folder.Write(kSoundFiles[Drip],
                wav::Riff("WAVE", wav::Chunk("fmt ", wav::PcmFormatBody(1, 48000, 8)) +
                                      wav::ChunkClaiming("data", 20, "\xC0\xC0\xC0\xC0")));
   ASSERT_EQ(InitSoundEffects(nullptr), 1);
@@ -236,7 +236,7 @@ TEST_F(SoundEffectsTest, DataClaimingMoreThanTheFileHoldsPlaysSilenceForTheRest)
 
 TEST_F(SoundEffectsTest, LineEndAndEndOfTextBytesReachTheBufferUnchanged) {
   const std::string bytes = "\r\n\x1A\r\r\n\n\x1A";
-  folder.Write("drip.wav", wav::PcmWave(1, 48000, 8, bytes));
+  folder.Write(kSoundFiles[Drip], wav::PcmWave(1, 48000, 8, bytes));
   ASSERT_EQ(InitSoundEffects(nullptr), 1);
   PlayEffect(Drip);
   const std::vector<float> left = PullLeft(static_cast<int>(bytes.size()));
