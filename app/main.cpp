@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/game_layers.h"
 #include "app/win_main.h"
 #include "platform/window.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     }
     commandLine += argv[i];
   }
+  InstallShellLayers(GameLayers());
   return WinMain(platform::ProgramInstance(), nullptr, commandLine.c_str(), platform::kShowDefault);
 }

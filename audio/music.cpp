@@ -1,7 +1,6 @@
 #include "audio/music.h"
 
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 
 #include <cstring>
 
