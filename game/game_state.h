@@ -30,7 +30,8 @@ constexpr bool CellIs(std::int32_t cell, CellKind kind) {
   return cell == CellValue(kind);
 }
 
-// The fields in the order of the game's record.
+// The fields in the order of the game's record; game/game_state_fields.h lists
+// them with their names.
 struct GameState {
   std::int32_t playerColumn;
   std::int32_t playerRow;
