@@ -1,3 +1,4 @@
+#include "app/game_layers.h"
 #include "app/win_main.h"
 #include "platform/window.h"
 
@@ -5,5 +6,6 @@
 // previous one, an empty command line (the game reads none) and the default
 // show command (no starting process asks for another here).
 int main() {
+  InstallShellLayers(GameLayers());
   return WinMain(platform::ProgramInstance(), nullptr, "", platform::kShowDefault);
 }

@@ -2,7 +2,6 @@
 
 #include "assets/data_files.h"
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 
 #include <cstring>
 

@@ -6,7 +6,6 @@
 #include "assets/data_files.h"
 #include "audio/wave_data.h"
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 
 namespace {
 
@@ -84,7 +83,8 @@ int LoadSoundEffects() {
   return 1;
 }
 
-void PlayEffect(SoundId id) {
+void PlayEffect(SoundId effect) {
+  const int id = SoundIndex(effect);
   if (id < 0 || id >= kSoundCount || soundEffects.soundBuffers[id] == nullptr) {
     return;
   }

@@ -30,6 +30,10 @@ int LoadSoundEffects();
 // buffer cannot be restored yet (nothing is stored or reloaded then).
 int RestoreSounds();
 
+// Starts one effect and returns at once; an effect still sounding goes on
+// where it is. A lost buffer is restored and reloaded first.
+void PlayEffect(SoundId id);
+
 // Releases the sound device and, with it, the effect buffers.
 void ReleaseSoundEffects();
 

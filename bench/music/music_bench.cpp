@@ -1,5 +1,4 @@
 #include "audio/music.h"
-#include "game/sound_calls.h"
 #include "music_fixture.h"
 #include "platform/headless/headless_music.h"
 #include "platform/music/composer.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/game_layers.h"
 #include "app/win_main.h"
 #include "assets/data_files.h"
 #include "audio/music.h"
@@ -42,6 +43,7 @@ class LayersTest : public ::testing::Test {
     platform::headless::ResetClocks();
     ResetGameRecords();
     ResetApplicationRecords();
+    InstallShellLayers(GameLayers());
     ResetDisplayRecords();
     platform::headless::ResetDisplayCounters();
     ResetSoundEffects();

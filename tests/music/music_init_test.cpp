@@ -1,6 +1,5 @@
 #include "audio/music.h"
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 #include "music_fixture.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_music.h"
