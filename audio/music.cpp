@@ -1,7 +1,7 @@
 #include "audio/music.h"
 
+#include "assets/data_files.h"
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 
 #include <cstring>
 
@@ -70,17 +70,17 @@ int ComposeMusic() {
       platform::kMusicDescClass | platform::kMusicDescFileName | platform::kMusicDescFullPath;
 
   // A load fails when no object comes back, whatever the loader's result says.
-  DescribeFile(description, platform::MusicObjectClass::Segment, "Template1.tpl");
+  DescribeFile(description, platform::MusicObjectClass::Segment, kTemplateFileName);
   platform::LoaderGetObject(musicObjects.loader, description, &musicObjects.musicTemplate);
   if (musicObjects.musicTemplate == nullptr) {
     return 0;
   }
-  DescribeFile(description, platform::MusicObjectClass::Style, "Style1.sty");
+  DescribeFile(description, platform::MusicObjectClass::Style, kStyleFileName);
   platform::LoaderGetObject(musicObjects.loader, description, &musicObjects.musicStyle);
   if (musicObjects.musicStyle == nullptr) {
     return 0;
   }
-  DescribeFile(description, platform::MusicObjectClass::ChordMap, "Chordmap1.cdm");
+  DescribeFile(description, platform::MusicObjectClass::ChordMap, kChordMapFileName);
   platform::LoaderGetObject(musicObjects.loader, description, &musicObjects.chordMap);
   if (musicObjects.chordMap == nullptr) {
     return 0;

@@ -147,7 +147,7 @@ TEST(BmpDecode, HeadersThatDoNotFitTheFileAreRefusedBeforeDecoding) {
   platform::Bitmap bitmap;
   EXPECT_EQ(platform::sdl::DecodeBmp(good.data(), good.size(), &bitmap), 0);
   EXPECT_NE(platform::sdl::DecodeBmp(nullptr, 0, &bitmap), 0);
-  EXPECT_NE(platform::sdl::LoadBmpFile("/nonexistent/Leer.bmp", &bitmap), 0);
+  EXPECT_NE(platform::sdl::LoadBmpFile("/nonexistent/tile.bmp", &bitmap), 0);
   EXPECT_NE(platform::sdl::LoadBmpFile("/", &bitmap), 0);  // a folder gives no bytes
 }
 

@@ -97,13 +97,13 @@ int TraceWriteFailed() {
 }
 
 // A trace that cannot be written ends the run at its first failed write.
-int RunScript(ReplayScriptFile& script, const ReplayOptions& options) {
+int RunFrames(ReplayScriptFile& script, const ReplayOptions& options, ReplaySoundRecorder& sounds) {
   std::string line;
   std::string messages;
   std::string problem;
   long long frame = 0;
   while (script.NextFrame(messages, problem)) {
-    ClearRecordedSoundCalls();
+    sounds.Clear();
     for (char message : messages) {
       DeliverReplayMessage(message);
     }
@@ -115,7 +115,7 @@ int RunScript(ReplayScriptFile& script, const ReplayOptions& options) {
       return kExitWriteFailed;
     }
     line.clear();
-    AppendTraceLine(line, frame++, RecordedSoundCalls());
+    AppendTraceLine(line, frame++, sounds.Calls());
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) {
       return TraceWriteFailed();
     }
@@ -130,8 +130,16 @@ int RunScript(ReplayScriptFile& script, const ReplayOptions& options) {
   return 0;
 }
 
-// Pictures need every image; a trace alone does not, since the drawing
-// changes no field of the game but the animation.
+int RunScript(ReplayScriptFile& script, const ReplayOptions& options) {
+  ReplaySoundRecorder sounds;
+  InstallSoundSink(&sounds);
+  const int status = RunFrames(script, options, sounds);
+  InstallSoundSink(nullptr);
+  return status;
+}
+
+// Pictures need every image; a trace alone does not: without images the frame
+// runs the same rules, animation and pose and only draws less.
 bool OpenDisplay(const ReplayOptions& options) {
   const char* failure = OpenReplayDisplay();
   if (failure == nullptr) {
