@@ -290,7 +290,8 @@ TEST_F(SoundEffectsTest, TheLongestSoundInTheLargestFormatStillPlays) {
   folder.WriteSparse("Thunder.wav", HeaderOfWhole(size), size);
   ASSERT_EQ(InitSoundEffects(nullptr), 1);
   ASSERT_EQ(headless::SoundBuffers().size(), 5u);
-  EXPECT_EQ(headless::SoundBuffers()[Thunder].byteCount, platform::kMaxSoundBufferBytes);
+  EXPECT_EQ(headless::SoundBuffers()[SoundIndex(Thunder)].byteCount,
+            platform::kMaxSoundBufferBytes);
 }
 
 }  // namespace
