@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/music.h"
+#include "platform/music_services.h"
 
 // The background music: composed once at start-up from the template, the style
 // and the chord map, played 1000 times over, restarted and re-tempoed by the

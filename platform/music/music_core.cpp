@@ -53,29 +53,6 @@ MusicPerformance::~MusicPerformance() {
 namespace platform::music_core {
 namespace {
 
-template <typename T>
-int CreateObject(T** out) {
-  if (out == nullptr) {
-    return kMusicBadArgument;
-  }
-  *out = new T();
-  return kMusicOk;
-}
-
-bool DescriptionFileName(const MusicObjectDescription& description, std::string& name) {
-  const uint32_t needed = kMusicDescClass | kMusicDescFileName;
-  if (description.size != sizeof(MusicObjectDescription) ||
-      (description.validData & needed) != needed) {
-    return false;
-  }
-  const void* end = std::memchr(description.fileName, 0, sizeof description.fileName);
-  if (end == nullptr || description.fileName[0] == 0) {
-    return false;
-  }
-  name = description.fileName;
-  return true;
-}
-
 // Reads and parses one music file into a new object of its class, or null.
 MusicObject* LoadObject(MusicObjectClass objectClass, const std::string& fileName) {
   std::string text;
@@ -107,25 +84,25 @@ MusicObject* LoadObject(MusicObjectClass objectClass, const std::string& fileNam
 
 }  // namespace
 
-int CreatePerformance(MusicPerformance** out) {
-  return CreateObject(out);
+MusicPerformance* CreatePerformance() {
+  return new MusicPerformance();
 }
-int CreateLoader(MusicLoader** out) {
-  return CreateObject(out);
+MusicLoader* CreateLoader() {
+  return new MusicLoader();
 }
-int CreateComposer(MusicComposer** out) {
-  return CreateObject(out);
+MusicComposer* CreateComposer() {
+  return new MusicComposer();
 }
 
-int PerformanceInit(MusicPerformance* performance, const PerformanceConfig& config) {
+bool PerformanceInit(MusicPerformance* performance, const PerformanceConfig& config) {
   if (performance == nullptr || performance->synth != nullptr) {
-    return kMusicBadArgument;
+    return false;
   }
-  auto synth = std::make_unique<music::MusicSynth>();
+  auto synth = std::make_unique<synth::MusicSynth>();
   std::string warning;
   if (!synth->Create(config.sampleRate, config.soundFontPaths, warning)) {
     std::fprintf(stderr, "music: the synthesizer could not be set up; the music is silent\n");
-    return kMusicFailed;
+    return false;
   }
   if (!warning.empty()) {
     std::fprintf(stderr, "music: %s\n", warning.c_str());
@@ -133,117 +110,95 @@ int PerformanceInit(MusicPerformance* performance, const PerformanceConfig& conf
   performance->synth = std::move(synth);
   AttachMusicSource(&RenderPerformance, performance);
   LiveSlot() = performance;
-  return kMusicOk;
+  return true;
 }
 
-int PerformanceSetGlobalParam(MusicPerformance* performance, MusicGlobalParam param,
-                              const void* data, uint32_t size) {
+bool PerformanceSetAutoDownload(MusicPerformance* performance, bool /*on*/) {
   // Our synthesizer holds the whole sound font, so every instrument is there
-  // already; the request is checked and accepted.
-  if (performance == nullptr || param != MusicGlobalParam::AutoDownload || data == nullptr ||
-      size != 4) {
-    return kMusicBadArgument;
-  }
-  return kMusicOk;
+  // already; the request is accepted.
+  return performance != nullptr;
 }
 
-int PerformanceAddPort(MusicPerformance* performance) {
-  return performance != nullptr && performance->synth != nullptr ? kMusicOk : kMusicFailed;
+bool PerformanceAddPort(MusicPerformance* performance) {
+  return performance != nullptr && performance->synth != nullptr;
 }
 
-int LoaderEnableCache(MusicLoader* loader, MusicCacheType /*type*/, bool enable) {
+bool LoaderEnableCache(MusicLoader* loader, bool enable) {
   if (loader == nullptr) {
-    return kMusicBadArgument;
+    return false;
   }
   loader->cacheEnabled = enable;
-  return kMusicOk;
+  return true;
 }
 
-int LoaderGetObject(MusicLoader* loader, const MusicObjectDescription& description,
-                    MusicObjectClass wanted, MusicObject** out) {
-  if (out == nullptr) {
-    return kMusicBadArgument;
+MusicObject* LoaderGetObject(MusicLoader* loader, MusicObjectClass wanted, const char* fileName) {
+  if (loader == nullptr || fileName == nullptr || fileName[0] == 0) {
+    return nullptr;
   }
-  *out = nullptr;
-  std::string fileName;
-  if (loader == nullptr || !DescriptionFileName(description, fileName) ||
-      description.objectClass != wanted) {
-    return kMusicBadArgument;
-  }
-  auto key = std::make_pair(wanted, fileName);
+  auto key = std::make_pair(wanted, std::string(fileName));
   auto cached = loader->cache.find(key);
   if (cached != loader->cache.end()) {
     ++cached->second->references;
-    *out = cached->second;
-    return kMusicOk;
+    return cached->second;
   }
-  MusicObject* object = LoadObject(wanted, fileName);
-  if (object == nullptr) {
-    return kMusicNotFound;
-  }
-  if (loader->cacheEnabled) {
+  MusicObject* object = LoadObject(wanted, key.second);
+  if (object != nullptr && loader->cacheEnabled) {
     ++object->references;
     loader->cache[key] = object;
   }
-  *out = object;
-  return kMusicOk;
+  return object;
 }
 
-int LoaderClearCache(MusicLoader* loader, MusicCacheType /*type*/) {
+bool LoaderClearCache(MusicLoader* loader) {
   if (loader == nullptr) {
-    return kMusicBadArgument;
+    return false;
   }
   for (auto& entry : loader->cache) {
     DropReference(entry.second);
   }
   loader->cache.clear();
-  return kMusicOk;
+  return true;
 }
 
-int ComposeSegment(MusicComposer* composer, MusicStyle* style, MusicSegment* musicTemplate,
-                   int activity, MusicChordMap* chordMap, MusicSegment** out) {
-  if (out == nullptr) {
-    return kMusicComposeFailed;
-  }
-  *out = nullptr;
+MusicSegment* ComposeSegment(MusicComposer* composer, MusicStyle* style,
+                             MusicSegment* musicTemplate, int activity, MusicChordMap* chordMap) {
   if (composer == nullptr || style == nullptr || musicTemplate == nullptr || chordMap == nullptr ||
       !musicTemplate->isTemplate) {
-    return kMusicComposeFailed;
+    return nullptr;
   }
   music::Piece piece;
   std::string error;
   if (!music::ComposePiece(style->style, musicTemplate->form, chordMap->harmony, activity,
                            composer->seed, piece, error)) {
     std::fprintf(stderr, "music: %s\n", error.c_str());
-    return kMusicComposeFailed;
+    return nullptr;
   }
   auto* segment = new MusicSegment();
   segment->midiFile = music::WriteMidiFile(piece);
   segment->ownTempo = piece.tempo;
-  *out = segment;
-  return kMusicOk;
+  return segment;
 }
 
-int SegmentSetRepeats(MusicSegment* segment, uint32_t repeats) {
+bool SegmentSetRepeats(MusicSegment* segment, uint32_t repeats) {
   if (segment == nullptr || segment->isTemplate) {
-    return kMusicBadArgument;
+    return false;
   }
   segment->repeats = repeats;
-  return kMusicOk;
+  return true;
 }
 
-int SegmentSetParam(MusicSegment* segment, MusicSegmentParam param) {
-  if (segment == nullptr || param != MusicSegmentParam::DisableTempo) {
-    return kMusicBadArgument;
+bool SegmentDisableTempo(MusicSegment* segment) {
+  if (segment == nullptr) {
+    return false;
   }
   segment->tempoDisabled = true;
-  return kMusicOk;
+  return true;
 }
 
-int PerformancePlaySegment(MusicPerformance* performance, MusicSegment* segment) {
+bool PerformancePlaySegment(MusicPerformance* performance, MusicSegment* segment) {
   if (performance == nullptr || segment == nullptr || performance->synth == nullptr ||
       segment->midiFile.empty()) {
-    return kMusicBadArgument;
+    return false;
   }
   // The passes in all are the repeats after the first, plus that first one.
   int passes =
@@ -257,58 +212,41 @@ int PerformancePlaySegment(MusicPerformance* performance, MusicSegment* segment)
   LockOutput();
   performance->synth->Play(segment->midiFile, passes, bpm);
   UnlockOutput();
-  return kMusicOk;
+  return true;
 }
 
-int PerformanceAllocMessage(MusicPerformance* performance, uint32_t size, MusicTempoMessage** out) {
-  if (out == nullptr) {
-    return kMusicBadArgument;
-  }
-  *out = nullptr;
-  if (performance == nullptr || size < sizeof(MusicTempoMessage)) {
-    return kMusicBadArgument;
-  }
-  *out = new MusicTempoMessage();
-  return kMusicOk;
-}
-
-int PerformanceSendMessage(MusicPerformance* performance, MusicTempoMessage* message) {
-  std::unique_ptr<MusicTempoMessage> owned(message);
-  if (performance == nullptr || message == nullptr || message->size != sizeof(MusicTempoMessage) ||
-      message->type != kMusicMessageTempo) {
-    return kMusicBadArgument;
-  }
+bool PerformanceSendTempo(MusicPerformance* performance, double bpm) {
   // A tempo the player cannot keep is refused and the tempo stays.
-  if (!std::isfinite(message->tempo) || message->tempo < 1 || message->tempo > 1000) {
-    return kMusicBadArgument;
+  if (performance == nullptr || !std::isfinite(bpm) || bpm < 1 || bpm > 1000) {
+    return false;
   }
-  performance->tempo = message->tempo;
+  performance->tempo = bpm;
   if (performance->synth != nullptr) {
     LockOutput();
-    performance->synth->SetTempo(message->tempo);
+    performance->synth->SetTempo(bpm);
     UnlockOutput();
   }
-  return kMusicOk;
+  return true;
 }
 
-int PerformanceStop(MusicPerformance* performance) {
+bool PerformanceStop(MusicPerformance* performance) {
   if (performance == nullptr) {
-    return kMusicBadArgument;
+    return false;
   }
   if (performance->synth != nullptr) {
     LockOutput();
     performance->synth->Stop();
     UnlockOutput();
   }
-  return kMusicOk;
+  return true;
 }
 
-int PerformanceCloseDown(MusicPerformance* performance) {
+bool PerformanceCloseDown(MusicPerformance* performance) {
   if (performance == nullptr) {
-    return kMusicBadArgument;
+    return false;
   }
   ClosePerformance(*performance);
-  return kMusicOk;
+  return true;
 }
 
 MusicPerformance* LivePerformance() {

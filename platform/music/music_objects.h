@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/music.h"
 #include "platform/music/composer.h"
 #include "platform/music/music_files.h"
-#include "platform/music/music_synth.h"
+#include "platform/music_services.h"
+#include "platform/synth/synthesizer.h"
 
 #include <map>
 #include <memory>
@@ -14,6 +14,9 @@
 // The objects behind the music interface, shared by both backends. Each starts
 // with one reference; the loader's cache holds one more on what it loaded.
 namespace platform {
+
+// What a loaded object is; the loader's cache is keyed by it and the file name.
+enum class MusicObjectClass { Segment, Style, ChordMap };
 
 struct MusicObject {
   int references = 1;
@@ -48,7 +51,7 @@ struct MusicComposer : MusicObject {
 };
 
 struct MusicPerformance : MusicObject {
-  std::unique_ptr<music::MusicSynth> synth;
+  std::unique_ptr<synth::MusicSynth> synth;
   double tempo = 0;  // the last tempo message's, 0 before the first
   ~MusicPerformance() override;
 };
@@ -67,26 +70,23 @@ struct PerformanceConfig {
   std::vector<std::string> soundFontPaths;
 };
 
-int CreatePerformance(MusicPerformance** out);
-int CreateLoader(MusicLoader** out);
-int CreateComposer(MusicComposer** out);
-int PerformanceInit(MusicPerformance* performance, const PerformanceConfig& config);
-int PerformanceSetGlobalParam(MusicPerformance* performance, MusicGlobalParam param,
-                              const void* data, uint32_t size);
-int PerformanceAddPort(MusicPerformance* performance);
-int LoaderEnableCache(MusicLoader* loader, MusicCacheType type, bool enable);
-int LoaderGetObject(MusicLoader* loader, const MusicObjectDescription& description,
-                    MusicObjectClass wanted, MusicObject** out);
-int LoaderClearCache(MusicLoader* loader, MusicCacheType type);
-int ComposeSegment(MusicComposer* composer, MusicStyle* style, MusicSegment* musicTemplate,
-                   int activity, MusicChordMap* chordMap, MusicSegment** out);
-int SegmentSetRepeats(MusicSegment* segment, uint32_t repeats);
-int SegmentSetParam(MusicSegment* segment, MusicSegmentParam param);
-int PerformancePlaySegment(MusicPerformance* performance, MusicSegment* segment);
-int PerformanceAllocMessage(MusicPerformance* performance, uint32_t size, MusicTempoMessage** out);
-int PerformanceSendMessage(MusicPerformance* performance, MusicTempoMessage* message);
-int PerformanceStop(MusicPerformance* performance);
-int PerformanceCloseDown(MusicPerformance* performance);
+MusicPerformance* CreatePerformance();
+MusicLoader* CreateLoader();
+MusicComposer* CreateComposer();
+bool PerformanceInit(MusicPerformance* performance, const PerformanceConfig& config);
+bool PerformanceSetAutoDownload(MusicPerformance* performance, bool on);
+bool PerformanceAddPort(MusicPerformance* performance);
+bool LoaderEnableCache(MusicLoader* loader, bool enable);
+MusicObject* LoaderGetObject(MusicLoader* loader, MusicObjectClass wanted, const char* fileName);
+bool LoaderClearCache(MusicLoader* loader);
+MusicSegment* ComposeSegment(MusicComposer* composer, MusicStyle* style,
+                             MusicSegment* musicTemplate, int activity, MusicChordMap* chordMap);
+bool SegmentSetRepeats(MusicSegment* segment, uint32_t repeats);
+bool SegmentDisableTempo(MusicSegment* segment);
+bool PerformancePlaySegment(MusicPerformance* performance, MusicSegment* segment);
+bool PerformanceSendTempo(MusicPerformance* performance, double bpm);
+bool PerformanceStop(MusicPerformance* performance);
+bool PerformanceCloseDown(MusicPerformance* performance);
 
 // The performance that renders now, into the shared output device (the last
 // one set up and not closed down).

@@ -50,7 +50,7 @@ TEST_F(MusicInit, StartsWithTheStepsInOrderAndStoresNoText) {
                                        "CreateMusicLoader",
                                        "CreateMusicComposer",
                                        "PerformanceInit",
-                                       "PerformanceSetGlobalParam",
+                                       "PerformanceSetAutoDownload",
                                        "PerformanceAddPort",
                                        "LoaderEnableCache",
                                        "LoaderGetObject",
@@ -59,9 +59,8 @@ TEST_F(MusicInit, StartsWithTheStepsInOrderAndStoresNoText) {
                                        "ComposeSegmentFromTemplate",
                                        "SegmentSetRepeats",
                                        "PerformancePlaySegment",
-                                       "SegmentSetParam",
-                                       "PerformanceAllocMessage",
-                                       "PerformanceSendMessage"};
+                                       "SegmentDisableTempo",
+                                       "PerformanceSendTempo"};
   EXPECT_EQ(CallLog(), expected);
   EXPECT_EQ(musicObjects.musicSegment->repeats, 999u);
   EXPECT_TRUE(musicObjects.musicSegment->tempoDisabled);
@@ -153,9 +152,9 @@ TEST_F(MusicInit, AMissingOrMalformedFileEndsStartUpWithErrorLoadingMusic) {
 
 TEST_F(MusicInit, UntestedStepsMayFailAndStartUpStillSucceeds) {
   for (const char* operation :
-       {"PerformanceInit", "PerformanceSetGlobalParam", "PerformanceAddPort", "LoaderEnableCache",
-        "SegmentSetRepeats", "PerformancePlaySegment", "SegmentSetParam", "PerformanceAllocMessage",
-        "PerformanceSendMessage"}) {
+       {"PerformanceInit", "PerformanceSetAutoDownload", "PerformanceAddPort", "LoaderEnableCache",
+        "SegmentSetRepeats", "PerformancePlaySegment", "SegmentDisableTempo",
+        "PerformanceSendTempo"}) {
     SCOPED_TRACE(operation);
     ResetMusicWorld();
     platform::headless::SetSoundFontPaths({});
@@ -201,10 +200,10 @@ TEST_F(MusicInit, PlayAndTempoBeforeStartUpAndAfterReleaseDoNothing) {
   EXPECT_FALSE(platform::headless::LiveMusicPlaying());
 }
 
-TEST_F(MusicInit, ARefusedMessageLeavesTheTempoAsItWas) {
+TEST_F(MusicInit, ARefusedTempoLeavesTheTempoAsItWas) {
   ASSERT_EQ(InitMusic(), 1);
   MusicSetTempo(240);
-  FailCall("PerformanceAllocMessage");
+  FailCall("PerformanceSendTempo");
   MusicSetTempo(300);
   EXPECT_EQ(musicObjects.performance->tempo, 240);
   EXPECT_EQ(musicObjects.performance->synth->ExternalBpm(), 240);

@@ -4,7 +4,7 @@
 #include "music_fixture.h"
 #include "platform/headless/headless_music.h"
 #include "platform/headless/headless_sound.h"
-#include "platform/music.h"
+#include "platform/music_services.h"
 #include "platform/sound.h"
 
 #include <gtest/gtest.h>
@@ -186,10 +186,10 @@ TEST_F(MusicPlayback, ClosingAnEarlierPerformanceLeavesTheOneThatRendersNowPlayi
   platform::headless::SetMusicSampleRate(0);  // the device's rate, as the game runs
   StartTestPiece(false);
   // A second performance takes over the output and plays the same piece.
-  platform::MusicPerformance* second = nullptr;
-  ASSERT_EQ(platform::CreateMusicPerformance(&second), 0);
-  ASSERT_EQ(platform::PerformanceInit(second), 0);
-  ASSERT_EQ(platform::PerformancePlaySegment(second, musicObjects.musicSegment, 0, 0), 0);
+  platform::MusicPerformance* second = platform::CreateMusicPerformance();
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(platform::PerformanceInit(second));
+  ASSERT_TRUE(platform::PerformancePlaySegment(second, musicObjects.musicSegment));
   platform::PerformanceCloseDown(musicObjects.performance);
 
   platform::headless::ClearMusicNotesPlayed();

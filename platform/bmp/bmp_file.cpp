@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_bmp.h"
+#include "platform/bmp/bmp_file.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::bmp {
 namespace {
 
 constexpr std::size_t kFileHeaderBytes = 14;
@@ -178,4 +178,4 @@ int LoadBmpFile(const char* path, Bitmap* out) {
   return DecodeBmp(bytes.data(), bytes.size(), out);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::bmp

@@ -8,7 +8,7 @@
 // The performance's sound: FluidSynth's MIDI player and synthesizer, driven by
 // the samples we ask for (no audio driver of its own). Play, Stop and SetTempo
 // change what Render reads; the caller serialises them with Render.
-namespace platform::music {
+namespace platform::synth {
 
 struct SynthNoteOn {
   int64_t frame = 0;  // frames rendered before the block that started it
@@ -66,4 +66,4 @@ class MusicSynth {
   void* observerUser_ = nullptr;
 };
 
-}  // namespace platform::music
+}  // namespace platform::synth

@@ -1,11 +1,11 @@
-#include "platform/music/music_synth.h"
+#include "platform/synth/synthesizer.h"
 
 #include <fluidsynth.h>
 
 #include <cstdio>
 #include <cstring>
 
-namespace platform::music {
+namespace platform::synth {
 namespace {
 
 // FluidSynth's own block size: rendering in blocks of it lets a note-on be
@@ -215,4 +215,4 @@ void MusicSynth::Render(float* interleavedStereo, int frames) {
   }
 }
 
-}  // namespace platform::music
+}  // namespace platform::synth

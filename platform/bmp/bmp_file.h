@@ -7,7 +7,7 @@
 
 // BMP images read by SDL's loader and converted to RGB565. Needs no SDL
 // subsystem, so the headless backend uses it too.
-namespace platform::sdl {
+namespace platform::bmp {
 
 // The largest BMP file read; larger ones are refused unread.
 inline constexpr std::size_t kMaxBmpFileBytes = std::size_t{128} << 20;
@@ -23,4 +23,4 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap* out);
 // Reads and decodes the named file; 0 on success.
 int LoadBmpFile(const char* path, Bitmap* out);
 
-}  // namespace platform::sdl
+}  // namespace platform::bmp
