@@ -181,8 +181,8 @@ TEST_F(MusicPlayback, ThePassesEndInSilenceAndPlayStartsTheCountAgain) {
 }
 
 TEST_F(MusicPlayback, ClosingAnEarlierPerformanceLeavesTheOneThatRendersNowPlaying) {
-  platform::SoundDevice* device = nullptr;
-  ASSERT_EQ(platform::CreateSoundDevice(&device), 0);
+  platform::SoundDevice* device = platform::CreateSoundDevice();
+  ASSERT_NE(device, nullptr);
   platform::headless::SetMusicSampleRate(0);  // the device's rate, as the game runs
   StartTestPiece(false);
   // A second performance takes over the output and plays the same piece.
