@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
     }
     commandLine += argv[i];
   }
-  return WinMain(platform::ProgramInstance(), nullptr, commandLine.c_str(), platform::kShowDefault);
+  return WinMain(platform::ProgramInstance(), nullptr, commandLine.c_str(),
+                 platform::ShowCommand::Default);
 }

@@ -57,7 +57,7 @@ class LayersTest : public ::testing::Test {
   }
 
   static int RunProgram() {
-    return WinMain(platform::ProgramInstance(), nullptr, "", platform::kShowDefault);
+    return WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);
   }
 };
 
