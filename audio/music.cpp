@@ -3,6 +3,8 @@
 #include "game/pending_error.h"
 #include "game/sound_calls.h"
 
+#include <climits>
+
 namespace {
 
 constexpr std::uint32_t kRepeatsAfterFirstPass = 999;  // 1000 passes in all
@@ -12,9 +14,24 @@ constexpr double kStartTempo = 180;
 template <typename T>
 void ReleaseField(T*& field) {
   if (field != nullptr) {
-    platform::Release(field);
+    Release(field);  // the engine's or the platform's, by the field's type
     field = nullptr;
   }
+}
+
+// One play of the composed segment: its passes in all are the repeats after
+// the first plus that first one. With its tempo track on, the segment sets
+// its own tempo; with it off, the tempo last sent goes on (the segment's own
+// until a tempo was sent).
+platform::MidiPlay PlayOf(const music::MusicSegment& segment) {
+  platform::MidiPlay play;
+  play.file = segment.midiFile.data();
+  play.bytes = segment.midiFile.size();
+  play.passes =
+      segment.repeats >= INT_MAX - 1 ? INT_MAX - 1 : static_cast<int>(segment.repeats) + 1;
+  play.outsideTempo = segment.tempoDisabled;
+  play.fallbackTempo = segment.ownTempo;
+  return play;
 }
 
 }  // namespace
@@ -25,12 +42,12 @@ int InitMusic() {
     pendingError = "Error creating DirectMusicPerformance object";
     return 0;
   }
-  musicObjects.loader = platform::CreateMusicLoader();
+  musicObjects.loader = music::CreateMusicLoader();
   if (musicObjects.loader == nullptr) {
     pendingError = "Error creating DirectMusicLoader object";
     return 0;
   }
-  musicObjects.composer = platform::CreateMusicComposer();
+  musicObjects.composer = music::CreateMusicComposer();
   if (musicObjects.composer == nullptr) {
     pendingError = "Error creating DirectMusicComposer object";
     return 0;
@@ -45,32 +62,32 @@ int InitMusic() {
     return 0;
   }
   MusicPlay();
-  platform::SegmentDisableTempo(musicObjects.musicSegment);
+  music::SegmentDisableTempo(musicObjects.musicSegment);
   MusicSetTempo(kStartTempo);
   return 1;
 }
 
 int ComposeMusic() {
-  platform::LoaderEnableCache(musicObjects.loader, true);
-  musicObjects.musicTemplate = platform::LoaderGetTemplate(musicObjects.loader, "Template1.tpl");
+  music::LoaderEnableCache(musicObjects.loader, true);
+  musicObjects.musicTemplate = music::LoaderGetTemplate(musicObjects.loader, "Template1.tpl");
   if (musicObjects.musicTemplate == nullptr) {
     return 0;
   }
-  musicObjects.musicStyle = platform::LoaderGetStyle(musicObjects.loader, "Style1.sty");
+  musicObjects.musicStyle = music::LoaderGetStyle(musicObjects.loader, "Style1.sty");
   if (musicObjects.musicStyle == nullptr) {
     return 0;
   }
-  musicObjects.chordMap = platform::LoaderGetChordMap(musicObjects.loader, "Chordmap1.cdm");
+  musicObjects.chordMap = music::LoaderGetChordMap(musicObjects.loader, "Chordmap1.cdm");
   if (musicObjects.chordMap == nullptr) {
     return 0;
   }
-  musicObjects.musicSegment = platform::ComposeSegmentFromTemplate(
+  musicObjects.musicSegment = music::ComposeSegmentFromTemplate(
       musicObjects.composer, musicObjects.musicStyle, musicObjects.musicTemplate, kActivity,
       musicObjects.chordMap);
   if (musicObjects.musicSegment == nullptr) {
     return 0;
   }
-  platform::SegmentSetRepeats(musicObjects.musicSegment, kRepeatsAfterFirstPass);
+  music::SegmentSetRepeats(musicObjects.musicSegment, kRepeatsAfterFirstPass);
   return 1;
 }
 
@@ -79,7 +96,7 @@ void MusicPlay() {
   if (musicObjects.performance == nullptr || musicObjects.musicSegment == nullptr) {
     return;
   }
-  platform::PerformancePlaySegment(musicObjects.performance, musicObjects.musicSegment);
+  platform::PerformancePlaySegment(musicObjects.performance, PlayOf(*musicObjects.musicSegment));
 }
 
 void MusicSetTempo(double bpm) {
@@ -92,7 +109,7 @@ void MusicSetTempo(double bpm) {
 
 void ReleaseMusic() {
   if (musicObjects.loader != nullptr) {
-    platform::LoaderClearCache(musicObjects.loader);
+    music::LoaderClearCache(musicObjects.loader);
   }
   if (musicObjects.performance != nullptr) {
     platform::PerformanceStop(musicObjects.performance);

@@ -2,8 +2,8 @@
 
 #include "platform/audio_output.h"
 #include "platform/headless/faults.h"
-#include "platform/music/music_objects.h"
-#include "platform/music_services.h"
+#include "platform/music_synth.h"
+#include "platform/synth/performance.h"
 
 #include <cstring>
 
@@ -33,7 +33,7 @@ void KeepNote(const synth::SynthNoteOn& note, void* /*user*/) {
 
 // The live performance's synthesizer, or null when none is set up.
 synth::MusicSynth* LiveSynth() {
-  MusicPerformance* live = music_core::LivePerformance();
+  MusicPerformance* live = performance::Live();
   return live != nullptr ? live->synth.get() : nullptr;
 }
 
@@ -91,7 +91,7 @@ void ClearMusicNotesPlayed() {
 
 }  // namespace platform::headless
 
-// The headless music services: every operation records itself and answers
+// The headless music performance: every operation records itself and answers
 // its fault injection first; each performance renders at the rate and with
 // the fonts the test chose, its note-ons logged.
 namespace platform {
@@ -99,15 +99,7 @@ namespace platform {
 using headless::RecordCall;
 
 MusicPerformance* CreateMusicPerformance() {
-  return RecordCall("CreateMusicPerformance") ? nullptr : music_core::CreatePerformance();
-}
-
-MusicLoader* CreateMusicLoader() {
-  return RecordCall("CreateMusicLoader") ? nullptr : music_core::CreateLoader();
-}
-
-MusicComposer* CreateMusicComposer() {
-  return RecordCall("CreateMusicComposer") ? nullptr : music_core::CreateComposer();
+  return RecordCall("CreateMusicPerformance") ? nullptr : new MusicPerformance();
 }
 
 bool PerformanceInit(MusicPerformance* performance) {
@@ -115,117 +107,48 @@ bool PerformanceInit(MusicPerformance* performance) {
     return false;
   }
   const auto& controls = headless::Controls();
-  music_core::PerformanceConfig config;
+  performance::Config config;
   config.sampleRate = controls.sampleRate;
   if (config.sampleRate <= 0) {
     config.sampleRate = OutputSampleRate() > 0 ? OutputSampleRate() : 44100;
   }
   config.soundFontPaths =
       controls.defaultFonts ? synth::DefaultSoundFontPaths() : controls.fontPaths;
-  if (!music_core::PerformanceInit(performance, config)) {
+  if (!performance::Init(performance, config)) {
     return false;
   }
   performance->synth->SetNoteObserver(&headless::KeepNote, nullptr);
   return true;
 }
 
-bool PerformanceSetAutoDownload(MusicPerformance* performance, bool on) {
-  return !RecordCall("PerformanceSetAutoDownload") &&
-         music_core::PerformanceSetAutoDownload(performance, on);
+bool PerformanceSetAutoDownload(MusicPerformance* performance, bool /*on*/) {
+  return !RecordCall("PerformanceSetAutoDownload") && performance != nullptr;
 }
 
 bool PerformanceAddPort(MusicPerformance* performance) {
-  return !RecordCall("PerformanceAddPort") && music_core::PerformanceAddPort(performance);
+  return !RecordCall("PerformanceAddPort") && performance::AddPort(performance);
 }
 
-bool LoaderEnableCache(MusicLoader* loader, bool enable) {
-  return !RecordCall("LoaderEnableCache") && music_core::LoaderEnableCache(loader, enable);
-}
-
-namespace {
-
-// The three loads are one operation, "LoaderGetObject", for fault injection.
-MusicObject* GetObject(MusicLoader* loader, MusicObjectClass wanted, const char* fileName) {
-  return RecordCall("LoaderGetObject") ? nullptr
-                                       : music_core::LoaderGetObject(loader, wanted, fileName);
-}
-
-}  // namespace
-
-MusicSegment* LoaderGetTemplate(MusicLoader* loader, const char* fileName) {
-  return static_cast<MusicSegment*>(GetObject(loader, MusicObjectClass::Segment, fileName));
-}
-
-MusicStyle* LoaderGetStyle(MusicLoader* loader, const char* fileName) {
-  return static_cast<MusicStyle*>(GetObject(loader, MusicObjectClass::Style, fileName));
-}
-
-MusicChordMap* LoaderGetChordMap(MusicLoader* loader, const char* fileName) {
-  return static_cast<MusicChordMap*>(GetObject(loader, MusicObjectClass::ChordMap, fileName));
-}
-
-bool LoaderClearCache(MusicLoader* loader) {
-  return !RecordCall("LoaderClearCache") && music_core::LoaderClearCache(loader);
-}
-
-MusicSegment* ComposeSegmentFromTemplate(MusicComposer* composer, MusicStyle* style,
-                                         MusicSegment* musicTemplate, int activity,
-                                         MusicChordMap* chordMap) {
-  if (RecordCall("ComposeSegmentFromTemplate")) {
-    return nullptr;
-  }
-  return music_core::ComposeSegment(composer, style, musicTemplate, activity, chordMap);
-}
-
-bool SegmentSetRepeats(MusicSegment* segment, std::uint32_t repeats) {
-  return !RecordCall("SegmentSetRepeats") && music_core::SegmentSetRepeats(segment, repeats);
-}
-
-bool SegmentDisableTempo(MusicSegment* segment) {
-  return !RecordCall("SegmentDisableTempo") && music_core::SegmentDisableTempo(segment);
-}
-
-bool PerformancePlaySegment(MusicPerformance* performance, MusicSegment* segment) {
-  return !RecordCall("PerformancePlaySegment") &&
-         music_core::PerformancePlaySegment(performance, segment);
+bool PerformancePlaySegment(MusicPerformance* performance, const MidiPlay& play) {
+  return !RecordCall("PerformancePlaySegment") && performance::Play(performance, play);
 }
 
 bool PerformanceSendTempo(MusicPerformance* performance, double bpm) {
-  return !RecordCall("PerformanceSendTempo") && music_core::PerformanceSendTempo(performance, bpm);
+  return !RecordCall("PerformanceSendTempo") && performance::SendTempo(performance, bpm);
 }
 
 bool PerformanceStop(MusicPerformance* performance) {
-  return !RecordCall("PerformanceStop") && music_core::PerformanceStop(performance);
+  return !RecordCall("PerformanceStop") && performance::Stop(performance);
 }
 
 bool PerformanceCloseDown(MusicPerformance* performance) {
-  return !RecordCall("PerformanceCloseDown") && music_core::PerformanceCloseDown(performance);
+  return !RecordCall("PerformanceCloseDown") && performance::CloseDown(performance);
 }
 
 // A release is always carried out; the call is only recorded.
 void Release(MusicPerformance* performance) {
   RecordCall("ReleasePerformance");
-  DropReference(performance);
-}
-void Release(MusicLoader* loader) {
-  RecordCall("ReleaseLoader");
-  DropReference(loader);
-}
-void Release(MusicComposer* composer) {
-  RecordCall("ReleaseComposer");
-  DropReference(composer);
-}
-void Release(MusicSegment* segment) {
-  RecordCall(segment != nullptr && segment->isTemplate ? "ReleaseTemplate" : "ReleaseSegment");
-  DropReference(segment);
-}
-void Release(MusicStyle* style) {
-  RecordCall("ReleaseStyle");
-  DropReference(style);
-}
-void Release(MusicChordMap* chordMap) {
-  RecordCall("ReleaseChordMap");
-  DropReference(chordMap);
+  delete performance;
 }
 
 }  // namespace platform

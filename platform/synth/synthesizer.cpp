@@ -137,7 +137,7 @@ void MusicSynth::DeletePlayer() {
   }
 }
 
-void MusicSynth::Play(const std::vector<uint8_t>& midiFile, int passes, double bpm) {
+void MusicSynth::Play(const uint8_t* midiFile, size_t bytes, int passes, double bpm) {
   if (fluid_ == nullptr) {
     return;
   }
@@ -151,7 +151,7 @@ void MusicSynth::Play(const std::vector<uint8_t>& midiFile, int passes, double b
   }
   fluid_->player = player;
   fluid_player_set_playback_callback(player, &Fluid::OnEvent, this);
-  if (fluid_player_add_mem(player, midiFile.data(), midiFile.size()) != FLUID_OK) {
+  if (fluid_player_add_mem(player, midiFile, bytes) != FLUID_OK) {
     DeletePlayer();
     return;
   }

@@ -36,7 +36,7 @@ class MusicSynth {
 
   // Plays the MIDI file from its start, `passes` times in all, replacing what
   // played; the old notes are cut. With `bpm` > 0 that tempo replaces the file's.
-  void Play(const std::vector<uint8_t>& midiFile, int passes, double bpm);
+  void Play(const uint8_t* midiFile, size_t bytes, int passes, double bpm);
   // Changes the tempo at once, also of what plays later; bpm > 0.
   void SetTempo(double bpm);
   // Silences everything at once.

@@ -4,7 +4,7 @@
 #include "music_fixture.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_music.h"
-#include "platform/music/music_objects.h"
+#include "platform/synth/performance.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +178,7 @@ TEST_F(MusicInit, ReleaseClearsTheCacheStopsClosesDownThenReleasesInOrder) {
       "ReleaseLoader",    "ReleasePerformance"};
   EXPECT_EQ(CallLog(), expected);
   EXPECT_TRUE(AllFieldsEmpty());
-  EXPECT_EQ(platform::music_core::LivePerformance(), nullptr);
+  EXPECT_EQ(platform::performance::Live(), nullptr);
 
   platform::headless::ClearCallLog();
   ReleaseMusic();  // a second shutdown releases nothing

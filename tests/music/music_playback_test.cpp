@@ -4,7 +4,7 @@
 #include "music_fixture.h"
 #include "platform/headless/headless_music.h"
 #include "platform/headless/headless_sound.h"
-#include "platform/music_services.h"
+#include "platform/music_synth.h"
 #include "platform/sound.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +148,7 @@ TEST_F(MusicPlayback, ThePassesEndInSilenceAndPlayStartsTheCountAgain) {
   StartTestPiece(true);
   ASSERT_TRUE(platform::headless::LiveMusicHasSoundFont());
   // Three passes in all at 300 beats per minute: 1.6 s each.
-  platform::SegmentSetRepeats(musicObjects.musicSegment, 2);
+  music::SegmentSetRepeats(musicObjects.musicSegment, 2);
   MusicSetTempo(300);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "first play" : "after a restart mid-way");
@@ -189,7 +189,13 @@ TEST_F(MusicPlayback, ClosingAnEarlierPerformanceLeavesTheOneThatRendersNowPlayi
   platform::MusicPerformance* second = platform::CreateMusicPerformance();
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(platform::PerformanceInit(second));
-  ASSERT_TRUE(platform::PerformancePlaySegment(second, musicObjects.musicSegment));
+  platform::MidiPlay play;
+  play.file = musicObjects.musicSegment->midiFile.data();
+  play.bytes = musicObjects.musicSegment->midiFile.size();
+  play.passes = static_cast<int>(musicObjects.musicSegment->repeats) + 1;
+  play.outsideTempo = true;
+  play.fallbackTempo = musicObjects.musicSegment->ownTempo;
+  ASSERT_TRUE(platform::PerformancePlaySegment(second, play));
   platform::PerformanceCloseDown(musicObjects.performance);
 
   platform::headless::ClearMusicNotesPlayed();
