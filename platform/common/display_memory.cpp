@@ -11,7 +11,7 @@ Surface* AttachedBackBuffer(Surface* primary) {
 
 Bitmap* LoadBitmap(const char* file) {
   auto bitmap = std::make_unique<Bitmap>();
-  if (bmp::LoadBmpFile(file, bitmap.get()) != 0) {
+  if (!bmp::LoadBmpFile(file, bitmap.get())) {
     return nullptr;
   }
   return bitmap.release();

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::Bitmap bitmap;
-  if (platform::bmp::DecodeBmp(data, size, &bitmap) != 0) {
+  if (!platform::bmp::DecodeBmp(data, size, &bitmap)) {
     return 0;
   }
   std::unique_ptr<platform::Surface> sprite =
