@@ -1,13 +1,11 @@
 #include "app/application.h"
 
+#include "app/shell_layers.h"
 #include "app/window_proc.h"
-#include "audio/music.h"
-#include "audio/sound_effects.h"
 #include "game/pending_error.h"
 #include "platform/message_box.h"
 #include "platform/thread_library.h"
 #include "platform/window.h"
-#include "video/display.h"
 
 namespace {
 
@@ -53,17 +51,18 @@ int InitApplication(platform::InstanceHandle instance, platform::ShowCommand sho
   platform::ShowWindow(window, showCommand);
   platform::UpdateWindow(window);
   // Each of these stores its own text on failure.
-  if (InitDisplay(window) == 0) {
+  const ShellLayers& layers = InstalledShellLayers();
+  if (layers.initDisplay(window) == 0) {
     return 0;
   }
-  if (LoadSprites() == 0) {
+  if (layers.loadSprites() == 0) {
     return 0;
   }
-  if (InitSoundEffects(window) == 0) {
+  if (layers.initSoundEffects(window) == 0) {
     return 0;
   }
   platform::OpenThreadLibrary();  // its result decides nothing
-  if (InitMusic() == 0) {
+  if (layers.initMusic() == 0) {
     return 0;
   }
   return 1;
@@ -71,9 +70,10 @@ int InitApplication(platform::InstanceHandle instance, platform::ShowCommand sho
 
 void ShutdownApplication() {
   shutDown = true;
-  ReleaseDisplay();
-  ReleaseSoundEffects();
-  ReleaseMusic();
+  const ShellLayers& layers = InstalledShellLayers();
+  layers.releaseDisplay();
+  layers.releaseSoundEffects();
+  layers.releaseMusic();
   platform::CloseThreadLibrary();  // always, however far the start-up got
   // The box comes last, when every service is closed. The text is taken
   // before the box opens: a shutdown run again from the box's modal loop

@@ -1,8 +1,8 @@
 #include "app/main_loop.h"
 
+#include "app/shell_layers.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "video/frame.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ int RunMainLoop() {
     if (!DeadlinePassed(clock, now)) {
       continue;  // busy-waits: no sleep
     }
-    RenderFrame();
+    InstalledShellLayers().renderFrame();
     // Anchored at this frame's own start reading: a late frame shifts the
     // rhythm instead of being made up by a burst.
     clock.deadline = now + clock.period;

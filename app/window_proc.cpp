@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "game/game_state.h"
-#include "game/sound_calls.h"
+#include "game/sound_sink.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void HandleKeyDown(platform::WindowHandle window, std::uintptr_t key) {
     // A space that arrives after the shutdown (from the error box's modal
     // loop) must not ask the released music to play.
     if (!ApplicationShutDown()) {
-      MusicPlay();
+      InstalledSoundSink().MusicPlay();
     }
   }
 }

@@ -1,7 +1,7 @@
 #include "audio/music.h"
 
+#include "assets/data_files.h"
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 
 #include <climits>
 
@@ -69,15 +69,15 @@ int InitMusic() {
 
 int ComposeMusic() {
   music::LoaderEnableCache(musicObjects.loader, true);
-  musicObjects.musicTemplate = music::LoaderGetTemplate(musicObjects.loader, "Template1.tpl");
+  musicObjects.musicTemplate = music::LoaderGetTemplate(musicObjects.loader, kTemplateFileName);
   if (musicObjects.musicTemplate == nullptr) {
     return 0;
   }
-  musicObjects.musicStyle = music::LoaderGetStyle(musicObjects.loader, "Style1.sty");
+  musicObjects.musicStyle = music::LoaderGetStyle(musicObjects.loader, kStyleFileName);
   if (musicObjects.musicStyle == nullptr) {
     return 0;
   }
-  musicObjects.chordMap = music::LoaderGetChordMap(musicObjects.loader, "Chordmap1.cdm");
+  musicObjects.chordMap = music::LoaderGetChordMap(musicObjects.loader, kChordMapFileName);
   if (musicObjects.chordMap == nullptr) {
     return 0;
   }

@@ -5,7 +5,7 @@
 
 // The background music: composed once at start-up from the template, the style
 // and the chord map, played 1000 times over, restarted and re-tempoed by the
-// game (MusicPlay and MusicSetTempo are declared in game/sound_calls.h).
+// game.
 struct MusicObjects {
   platform::MusicPerformance* performance = nullptr;
   music::MusicLoader* loader = nullptr;
@@ -24,6 +24,12 @@ int InitMusic();
 
 // Loads the three music files and composes the piece; 1 or 0, stores no text.
 int ComposeMusic();
+
+// Starts the composed music from its beginning; nothing before InitMusic.
+void MusicPlay();
+
+// Sets the music's tempo at once, in beats per minute.
+void MusicSetTempo(double bpm);
 
 // Stops the music and releases every music object that exists.
 void ReleaseMusic();

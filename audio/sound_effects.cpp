@@ -1,10 +1,11 @@
 #include "audio/sound_effects.h"
 
+#include <cstddef>
 #include <cstdint>
 
+#include "assets/data_files.h"
 #include "audio/wave_data.h"
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 
 namespace {
 
@@ -35,6 +36,17 @@ int MakeEffectBuffer(int id, const WaveData& wave) {
 
 }  // namespace
 
+// The data list holds the wave files in sound order: each file's place there
+// is its SoundId.
+#define GRINDO_CHECK_SOUND(name, index)                             \
+  static_assert(static_cast<std::size_t>(SoundId::name) == (index), \
+                #name " is not in its sound's place in the data list");
+GRINDO_EACH_SOUND_FILE(GRINDO_CHECK_SOUND)
+#undef GRINDO_CHECK_SOUND
+static_assert(kSoundFileNames.size() == kSoundCount, "one wave file per sound effect");
+
+const std::array<const char*, kSoundCount> kSoundFiles = kSoundFileNames;
+
 int InitSoundEffects(platform::WindowHandle /*window*/) {
   // The window is not needed to share the device here.
   soundEffects.soundDevice = platform::CreateSoundDevice();
@@ -64,7 +76,8 @@ int LoadSoundEffects() {
   return 1;
 }
 
-void PlayEffect(SoundId id) {
+void PlayEffect(SoundId effect) {
+  const int id = SoundIndex(effect);
   if (id < 0 || id >= kSoundCount || soundEffects.soundBuffers[id] == nullptr) {
     return;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "game/sound_id.h"
 #include "platform/sound.h"
 #include "platform/window_handle.h"
@@ -14,8 +16,7 @@ struct SoundEffects {
 inline SoundEffects soundEffects;
 
 // The wave file of each effect, by SoundId, looked up in the current directory.
-inline constexpr const char* kSoundFiles[kSoundCount] = {"GunShot.wav", "drip.wav", "tuta.wav",
-                                                         "Thunder.wav", "tutb.wav"};
+extern const std::array<const char*, kSoundCount> kSoundFiles;
 
 // Opens the sound device and makes the five effect buffers; stores a text in
 // pendingError and returns 0 on failure.
@@ -28,6 +29,10 @@ int LoadSoundEffects();
 // Restores every buffer and remakes them all from the wave files; 0 when a
 // buffer cannot be restored yet (nothing is stored or reloaded then).
 int RestoreSounds();
+
+// Starts one effect and returns at once; an effect still sounding goes on
+// where it is. A lost buffer is restored and reloaded first.
+void PlayEffect(SoundId id);
 
 // Releases the sound device and, with it, the effect buffers.
 void ReleaseSoundEffects();

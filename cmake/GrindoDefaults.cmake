@@ -5,16 +5,6 @@ function(grindo_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# Adds every listed subdirectory that exists, so a layer can be added by
-# creating its folder and its CMakeLists.txt.
-macro(grindo_add_present_subdirectories)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endmacro()
-
 # A GoogleTest executable of our own, registered with CTest.
 # Usage: grindo_add_test(NAME sources... LIBS libs...)
 function(grindo_add_test name)

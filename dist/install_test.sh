@@ -3,11 +3,13 @@
 # the game through the installed launcher on a private X screen (the window
 # smoke test: the window appears, Escape ends it with exit code 0).
 #
-# Usage: install_test.sh BUILD_DIR SMOKE_TEST_SCRIPT
+# Usage: install_test.sh BUILD_DIR SMOKE_TEST_SCRIPT DATA_LIST
+# (DATA_LIST: assets/data_files.txt, the game's data files as `kind name` lines)
 # Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool here).
 set -uo pipefail
 build=$1
 smoke=$2
+manifest=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -20,12 +22,13 @@ cmake --install "$build" --prefix "$prefix" > "$prefix/install.log" 2>&1 ||
   { cat "$prefix/install.log"; fail "cmake --install failed"; }
 
 data=$prefix/share/grindo-molax
-for file in Geist1.bmp Geist2.bmp Geist3.bmp Geist4.bmp Geist5.bmp Geist6.bmp Geist7.bmp \
-  Geist8.bmp Leer.bmp Mauer.bmp Punkt.bmp Keks.bmp Mun1.bmp Mun2.bmp Mun3.bmp Mun4.bmp \
-  Mun5.bmp Mun6.bmp Mun7.bmp Mun8.bmp Zeichensatz.bmp GunShot.wav drip.wav tuta.wav \
-  Thunder.wav tutb.wav Template1.tpl Style1.sty Chordmap1.cdm; do
+listed=0
+while read -r kind file || [ -n "$kind" ]; do
+  case $kind in '' | '#'*) continue ;; esac
   [ -s "$data/$file" ] || fail "$file is not installed in $data"
-done
+  listed=$((listed + 1))
+done < "$manifest" || fail "cannot read the data list $manifest"
+[ "$listed" -gt 0 ] || fail "the data list $manifest names no file"
 [ -x "$prefix/libexec/grindo-molax/grindo-molax" ] || fail "the game binary is not installed"
 [ -x "$prefix/bin/grindo-molax" ] || fail "the launcher is not installed"
 desktop=$prefix/share/applications/grindo-molax.desktop

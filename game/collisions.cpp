@@ -1,6 +1,6 @@
 #include "game/game_rules.h"
 #include "game/game_state.h"
-#include "game/sound_calls.h"
+#include "game/sound_sink.h"
 #include "game/tick_steps.h"
 
 namespace {
@@ -20,20 +20,20 @@ bool GhostTouchesPlayer(int ghost) {
 void LoseLife() {
   GameState& state = gameState;
   --state.lives;
-  PlayEffect(Tuta);
+  InstalledSoundSink().PlayEffect(SoundId::Tuta);
   ResetGhosts();
   ResetPlayer();
   state.ghostPhase = 0;
   if (state.lives < 0) {
     state.playing = 0;
-    MusicPlay();
+    InstalledSoundSink().MusicPlay();
   }
 }
 
 // A touch with a ghost that is already eaten does nothing at all.
 void EatGhost(int ghost) {
   if (gameState.ghostEaten[ghost] == 0) {
-    PlayEffect(Tutb);
+    InstalledSoundSink().PlayEffect(SoundId::Tutb);
     gameState.score += kGhostPoints;
   }
   gameState.ghostEaten[ghost] = 1;

@@ -15,3 +15,8 @@ std::int32_t NextRandom();
 
 // One step of the game rules.
 void TickGame();
+
+// The player's walking picture, once per play frame after the tick: the
+// animation counter steps on, then the held arrow picks the pose from it.
+void AdvanceAnimation();
+void ChoosePose();

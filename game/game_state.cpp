@@ -29,11 +29,11 @@ constexpr std::string_view kMazeFigure[kMazeRows] = {
 constexpr CellKind CellOfFigure(char mark) {
   switch (mark) {
     case '#':
-      return Wall;
+      return CellKind::Wall;
     case 'o':
-      return Cookie;
+      return CellKind::Cookie;
     default:
-      return Dot;
+      return CellKind::Dot;
   }
 }
 
@@ -41,7 +41,7 @@ constexpr Maze StartMaze() {
   Maze start{};
   for (int row = 0; row < kMazeRows; ++row) {
     for (int column = 0; column < kMazeColumns; ++column) {
-      start[row][column] = CellOfFigure(kMazeFigure[row][column]);
+      start[row][column] = CellValue(CellOfFigure(kMazeFigure[row][column]));
     }
   }
   return start;

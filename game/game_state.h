@@ -12,17 +12,26 @@ inline constexpr int kMazeRows = 15;
 inline constexpr int kCellSize = 32;
 inline constexpr int kGhostCount = 4;
 
-enum CellKind : std::int32_t {
+enum class CellKind : std::int32_t {
   Empty = 0,
   Wall = 1,
   Dot = 2,
   Cookie = 3,
 };
 
-// Addressed as maze[row][column].
+// Addressed as maze[row][column]; a cell holds the number of its kind.
 using Maze = std::array<std::array<std::int32_t, kMazeColumns>, kMazeRows>;
 
-// The fields in the order of the game's record.
+constexpr std::int32_t CellValue(CellKind kind) {
+  return static_cast<std::int32_t>(kind);
+}
+
+constexpr bool CellIs(std::int32_t cell, CellKind kind) {
+  return cell == CellValue(kind);
+}
+
+// The fields in the order of the game's record; game/game_state_fields.h lists
+// them with their names.
 struct GameState {
   std::int32_t playerColumn;
   std::int32_t playerRow;
@@ -64,7 +73,7 @@ extern std::uint32_t randomState;
 
 // Whether the cell (column, row) is a Wall; the player and the ghosts share it.
 inline bool IsWall(std::int32_t column, std::int32_t row) {
-  return maze[row][column] == Wall;
+  return CellIs(maze[row][column], CellKind::Wall);
 }
 
 // Puts every record back to its start-up value (the maze as drawn, playing 0,

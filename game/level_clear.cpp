@@ -3,7 +3,7 @@
 #include "game/game_rules.h"
 #include "game/game_state.h"
 #include "game/level_table.h"
-#include "game/sound_calls.h"
+#include "game/sound_sink.h"
 #include "game/start_positions.h"
 #include "game/tick_steps.h"
 
@@ -16,7 +16,7 @@ void ClearLevelWhenNoDotsLeft() {
   }
   state.level = std::min(state.level + 1, kLastLevel);
   TakeLevelSettings(state, state.level);
-  MusicSetTempo(MusicTempoForLevel(state.level));
+  InstalledSoundSink().MusicSetTempo(MusicTempoForLevel(state.level));
   PutFiguresOnFreshBoard();
   RefillMaze();
 }

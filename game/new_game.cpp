@@ -1,7 +1,7 @@
 #include "game/game_rules.h"
 #include "game/game_state.h"
 #include "game/level_table.h"
-#include "game/sound_calls.h"
+#include "game/sound_sink.h"
 #include "game/start_positions.h"
 
 void ResetPlayer() {
@@ -23,14 +23,14 @@ void ResetGhosts() {
 void RefillMaze() {
   gameState.dotsLeft = 0;
   for (const CellPosition& cookie : kCookieCells) {
-    maze[cookie.row][cookie.column] = Cookie;
+    maze[cookie.row][cookie.column] = CellValue(CellKind::Cookie);
   }
   for (auto& cells : maze) {
     for (std::int32_t& cell : cells) {
-      if (cell == Empty) {
-        cell = Dot;
+      if (CellIs(cell, CellKind::Empty)) {
+        cell = CellValue(CellKind::Dot);
       }
-      if (cell == Dot) {
+      if (CellIs(cell, CellKind::Dot)) {
         ++gameState.dotsLeft;
       }
     }
@@ -60,6 +60,6 @@ void PrepareNewGame() {
   TakeLevelSettings(state, 0);  // the speeds, respawn odds and power time of level 0
   state.lives = 3;
   state.level = 0;
-  MusicSetTempo(MusicTempoForLevel(0));
+  InstalledSoundSink().MusicSetTempo(MusicTempoForLevel(0));
   RefillMaze();
 }

@@ -1,5 +1,5 @@
 #include "game/game_state.h"
-#include "game/sound_calls.h"
+#include "game/sound_sink.h"
 #include "game/tick_steps.h"
 
 namespace {
@@ -98,16 +98,16 @@ void TestWallsAndEat() {
     directionKeys.up = 0;
   }
   std::int32_t& cell = maze[row][column];
-  if (cell == Cookie) {
-    PlayEffect(Thunder);
+  if (CellIs(cell, CellKind::Cookie)) {
+    InstalledSoundSink().PlayEffect(SoundId::Thunder);
     state.powerTimer = state.powerDuration;  // set again, never added
-    cell = Empty;
+    cell = CellValue(CellKind::Empty);
     state.score += 5;
   }
-  if (cell == Dot) {
-    PlayEffect(Drip);
+  if (CellIs(cell, CellKind::Dot)) {
+    InstalledSoundSink().PlayEffect(SoundId::Drip);
     state.score += 1;
-    cell = Empty;
+    cell = CellValue(CellKind::Empty);
     --state.dotsLeft;
   }
 }

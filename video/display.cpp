@@ -34,7 +34,7 @@ int InitDisplay(platform::WindowHandle window) {
 
 void BlitSprite(int x, int y, SpriteId id) {
   // A copy that fails leaves its part of the frame undrawn; nothing is reported.
-  platform::FastCopy(displaySurfaces.backBuffer, x, y, displaySurfaces.sprites[id]);
+  platform::FastCopy(displaySurfaces.backBuffer, x, y, displaySurfaces.sprites[SpriteIndex(id)]);
 }
 
 void PresentFrame() {

@@ -7,7 +7,7 @@
 #include "platform/window_handle.h"
 
 // The 21 images, named after their files, in load order.
-enum SpriteId : std::int32_t {
+enum class SpriteId : std::int32_t {
   Geist1,
   Geist2,
   Geist3,
@@ -32,6 +32,16 @@ enum SpriteId : std::int32_t {
 };
 
 inline constexpr int kSpriteCount = 21;
+
+// The sprite's slot in the load order.
+constexpr int SpriteIndex(SpriteId id) {
+  return static_cast<int>(id);
+}
+
+// The sprite count places after first in the load order.
+constexpr SpriteId SpriteAfter(SpriteId first, int count) {
+  return static_cast<SpriteId>(SpriteIndex(first) + count);
+}
 
 // The one record of display objects; every member is null until it is made.
 struct DisplaySurfaces {

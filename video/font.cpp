@@ -20,8 +20,8 @@ void DrawGlyph(int x, int y, int code) {
   const int row = (code - kFirstGlyphCode) / kGlyphsPerSheetRow;
   const platform::Rect glyph{kGlyphSize * column, kGlyphSize * row,
                              kGlyphSize * column + kGlyphSize, kGlyphSize * row + kGlyphSize};
-  platform::FastCopy(displaySurfaces.backBuffer, x, y, displaySurfaces.sprites[Zeichensatz],
-                     &glyph);
+  platform::FastCopy(displaySurfaces.backBuffer, x, y,
+                     displaySurfaces.sprites[SpriteIndex(SpriteId::Zeichensatz)], &glyph);
 }
 
 void DrawTextLine(int x, int y, const char* text) {

@@ -1,12 +1,19 @@
+#include <cstddef>
+
+#include "assets/data_files.h"
 #include "game/pending_error.h"
 #include "video/display.h"
 
-const std::array<const char*, kSpriteCount> kSpriteFiles = {
-    "Geist1.bmp", "Geist2.bmp", "Geist3.bmp",      "Geist4.bmp", "Geist5.bmp", "Geist6.bmp",
-    "Geist7.bmp", "Geist8.bmp", "Leer.bmp",        "Mauer.bmp",  "Punkt.bmp",  "Keks.bmp",
-    "Mun1.bmp",   "Mun2.bmp",   "Mun3.bmp",        "Mun4.bmp",   "Mun5.bmp",   "Mun6.bmp",
-    "Mun7.bmp",   "Mun8.bmp",   "Zeichensatz.bmp",
-};
+// The data list holds the images in sprite order: each file's place there is
+// its SpriteId.
+#define GRINDO_CHECK_SPRITE(name, index)                             \
+  static_assert(static_cast<std::size_t>(SpriteId::name) == (index), \
+                #name " is not in its sprite's place in the data list");
+GRINDO_EACH_IMAGE_FILE(GRINDO_CHECK_SPRITE)
+#undef GRINDO_CHECK_SPRITE
+static_assert(kImageFileNames.size() == kSpriteCount, "one image file per sprite");
+
+const std::array<const char*, kSpriteCount> kSpriteFiles = kImageFileNames;
 
 platform::Surface* LoadBitmapSurface(const char* file) {
   platform::Bitmap* bitmap = platform::LoadBitmapFile(file);

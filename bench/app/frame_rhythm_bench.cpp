@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "app/shell_layers.h"
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_window.h"
 #include "platform/window.h"
-#include "video/frame.h"
 
 // The real main loop over the headless platform with the real clock: how
 // evenly do frames start? Frames do nothing but note when they start.
@@ -31,7 +31,17 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[index];
 }
 
+void NoteFrameStart() {
+  frameStarts.push_back(NowNanoseconds());
+  if (static_cast<int>(frameStarts.size()) == kFrames) {
+    platform::PostQuitMessage(0);
+  }
+}
+
 void BM_FrameStartIntervals(benchmark::State& state) {
+  ShellLayers layers = InstalledShellLayers();
+  layers.renderFrame = NoteFrameStart;
+  InstallShellLayers(layers);
   platform::headless::ResetWindowing();
   platform::headless::ResetClocks();
   platform::headless::UseRealClock(true);
@@ -60,12 +70,5 @@ void BM_FrameStartIntervals(benchmark::State& state) {
 BENCHMARK(BM_FrameStartIntervals)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-void RenderFrame() {
-  frameStarts.push_back(NowNanoseconds());
-  if (static_cast<int>(frameStarts.size()) == kFrames) {
-    platform::PostQuitMessage(0);
-  }
-}
 
 BENCHMARK_MAIN();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "audio/sound_effects.h"
-#include "game/sound_calls.h"
 #include "platform/headless/headless_sound.h"
 #include "tests/audio/wav_fixture.h"
 
@@ -50,7 +49,7 @@ void BM_PlayEffectToFirstSample(benchmark::State& state) {
   std::int64_t delayFrames = 0;
   std::int64_t plays = 0;
   for (auto _ : state) {
-    PlayEffect(Drip);
+    PlayEffect(SoundId::Drip);
     std::int64_t silent = 0;
     bool heard = false;
     while (!heard) {
@@ -82,9 +81,9 @@ void BM_PlayEffectWhileSounding(benchmark::State& state) {
     state.SkipWithError("sound set-up failed");
     return;
   }
-  PlayEffect(Drip);
+  PlayEffect(SoundId::Drip);
   for (auto _ : state) {
-    PlayEffect(Drip);
+    PlayEffect(SoundId::Drip);
   }
 }
 BENCHMARK(BM_PlayEffectWhileSounding);

@@ -4,14 +4,10 @@
 
 #include "game/game_rules.h"
 #include "game/game_state.h"
-#include "game/sound_calls.h"
 #include "tests/game/counting_new.h"
 #include "tests/game/game_test_helpers.h"
 
-// The rules' sound calls go nowhere here.
-void PlayEffect(SoundId) {}
-void MusicPlay() {}
-void MusicSetTempo(double) {}
+// The rules' sound calls go to the silent sink the rules start with.
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "audio/music.h"
 #include "audio/music/composer.h"
-#include "game/sound_calls.h"
 #include "music_fixture.h"
 #include "platform/headless/headless_music.h"
 
@@ -37,9 +36,9 @@ void BM_ComposeOnly(benchmark::State& state) {
   StyleData style;
   ChordMapData harmony;
   std::string error;
-  ParseTemplate(GameMusicFile("Template1.tpl"), form, error);
-  ParseStyle(GameMusicFile("Style1.sty"), style, error);
-  ParseChordMap(GameMusicFile("Chordmap1.cdm"), harmony, error);
+  ParseTemplate(GameMusicFile(kTemplateFileName), form, error);
+  ParseStyle(GameMusicFile(kStyleFileName), style, error);
+  ParseChordMap(GameMusicFile(kChordMapFileName), harmony, error);
   for (auto _ : state) {
     Piece piece;
     ComposePiece(style, form, harmony, 1, 1, piece, error);

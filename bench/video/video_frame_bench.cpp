@@ -9,19 +9,17 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/frame.h"
 #include "game/game_rules.h"
 #include "game/game_state.h"
-#include "game/sound_calls.h"
 #include "platform/common/surface.h"
 #include "video/display.h"
-#include "video/frame.h"
 
-void PlayEffect(SoundId /*id*/) {}
-void MusicPlay() {}
-void MusicSetTempo(double /*bpm*/) {}
+// The rules' sound calls go to the silent sink the rules start with.
 
 namespace {
 
+using enum SpriteId;
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kFrameBytes = 640 * 480 * 2;
 
@@ -29,9 +27,9 @@ constexpr std::size_t kFrameBytes = 640 * 480 * 2;
 void FillSprite(platform::Surface& sprite, int id) {
   for (int y = 0; y < sprite.height; ++y) {
     for (int x = 0; x < sprite.width; ++x) {
-      const bool figure = id < Leer || id >= Mun1;
+      const bool figure = id < SpriteIndex(Leer) || id >= SpriteIndex(Mun1);
       const bool edge = x < 4 || y < 4 || x >= sprite.width - 4 || y >= sprite.height - 4;
-      const bool glyphGap = id == Zeichensatz && ((x % 16) < 3 || (y % 16) < 3);
+      const bool glyphGap = id == SpriteIndex(Zeichensatz) && ((x % 16) < 3 || (y % 16) < 3);
       sprite.pixels[std::size_t(y) * sprite.width + x] =
           (figure && edge) || glyphGap ? 0 : static_cast<std::uint16_t>(0x0841 * (id + 1) + x);
     }
@@ -43,8 +41,8 @@ void SetUpDisplay() {
   ResetGameRecords();
   InitDisplay(nullptr);
   for (int id = 0; id < kSpriteCount; ++id) {
-    const int width = id == Zeichensatz ? 512 : 32;
-    const int height = id == Zeichensatz ? 48 : 32;
+    const int width = id == SpriteIndex(Zeichensatz) ? 512 : 32;
+    const int height = id == SpriteIndex(Zeichensatz) ? 48 : 32;
     displaySurfaces.sprites[id] =
         platform::CreateOffscreenSurface(displaySurfaces.directDraw, {width, height});
     FillSprite(*displaySurfaces.sprites[id], id);
@@ -134,9 +132,9 @@ void BM_TitleFrame(benchmark::State& state) {
 // The baseline: the same copies as SDL surface blits with an RLE colour key.
 struct SdlScene {
   SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565);
-  SDL_Surface* tile = Make(32, 32, Leer);
-  SDL_Surface* figure = Make(32, 32, Geist1);
-  SDL_Surface* font = Make(512, 48, Zeichensatz);
+  SDL_Surface* tile = Make(32, 32, SpriteIndex(Leer));
+  SDL_Surface* figure = Make(32, 32, SpriteIndex(Geist1));
+  SDL_Surface* font = Make(512, 48, SpriteIndex(Zeichensatz));
 
   static SDL_Surface* Make(int width, int height, int id) {
     SDL_Surface* surface =

@@ -1,12 +1,8 @@
 #include "fake_layers.h"
 
-#include "audio/music.h"
-#include "audio/sound_effects.h"
+#include "app/shell_layers.h"
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 #include "platform/headless/faults.h"
-#include "video/display.h"
-#include "video/frame.h"
 
 namespace fake {
 namespace {
@@ -36,64 +32,51 @@ void Release(const char* name, bool& object) {
   }
 }
 
-}  // namespace
-
-Layers& TheLayers() {
-  static Layers layers;
-  return layers;
-}
-
-void ResetLayers() {
-  TheLayers() = Layers{};
-  objects = Objects{};
-}
-
-}  // namespace fake
-
-using fake::TheLayers;
-
 int InitDisplay(platform::WindowHandle window) {
   TheLayers().windowsHandedOn.push_back(window);
-  return fake::SetUp("InitDisplay", fake::kDisplayText, fake::objects.display);
+  return SetUp("InitDisplay", kDisplayText, objects.display);
 }
 
 int LoadSprites() {
-  return fake::SetUp("LoadSprites", fake::kSpritesText, fake::objects.sprites);
+  return SetUp("LoadSprites", kSpritesText, objects.sprites);
 }
 
 void ReleaseDisplay() {
   platform::headless::RecordCall("ReleaseDisplay");
-  fake::Release("sprites", fake::objects.sprites);
-  fake::Release("display", fake::objects.display);
+  Release("sprites", objects.sprites);
+  Release("display", objects.display);
 }
 
 int InitSoundEffects(platform::WindowHandle window) {
   TheLayers().windowsHandedOn.push_back(window);
-  return fake::SetUp("InitSoundEffects", fake::kSoundText, fake::objects.sound);
+  return SetUp("InitSoundEffects", kSoundText, objects.sound);
 }
 
 void ReleaseSoundEffects() {
   platform::headless::RecordCall("ReleaseSoundEffects");
-  fake::Release("sound", fake::objects.sound);
+  Release("sound", objects.sound);
 }
 
 int InitMusic() {
-  return fake::SetUp("InitMusic", fake::kMusicText, fake::objects.music);
+  return SetUp("InitMusic", kMusicText, objects.music);
 }
 
 void ReleaseMusic() {
   platform::headless::RecordCall("ReleaseMusic");
-  fake::Release("music", fake::objects.music);
+  Release("music", objects.music);
 }
 
-void MusicPlay() {
-  platform::headless::RecordCall("MusicPlay");
-  ++TheLayers().musicPlays;
-}
+class FakeSounds final : public SoundSink {
+ public:
+  void PlayEffect(SoundId /*id*/) override {}
+  void MusicPlay() override {
+    platform::headless::RecordCall("MusicPlay");
+    ++TheLayers().musicPlays;
+  }
+  void MusicSetTempo(double /*bpm*/) override {}
+};
 
-void MusicSetTempo(double /*bpm*/) {}
-
-void PlayEffect(SoundId /*id*/) {}
+FakeSounds sounds;
 
 void RenderFrame() {
   platform::headless::RecordCall("RenderFrame");
@@ -104,3 +87,19 @@ void RenderFrame() {
     hook();
   }
 }
+
+}  // namespace
+
+Layers& TheLayers() {
+  static Layers layers;
+  return layers;
+}
+
+void ResetLayers() {
+  TheLayers() = Layers{};
+  objects = Objects{};
+  InstallShellLayers({InitDisplay, LoadSprites, InitSoundEffects, InitMusic, ReleaseDisplay,
+                      ReleaseSoundEffects, ReleaseMusic, RenderFrame, &sounds});
+}
+
+}  // namespace fake

@@ -6,10 +6,10 @@
 
 #include "platform/window_handle.h"
 
-// Recorders standing in for the screen, sound and music layers, so the shell
-// is tested alone. Each set-up step starts with RecordCall under its own name
-// (so a test fails it like a platform operation) and stores a text of its own
-// on failure; each release records its call and which objects it really
+// Recorders standing in for the screen, sound and music layers and the frame,
+// installed as the shell's layers by ResetLayers, so the shell is tested alone. Each set-up step
+// starts with RecordCall under its own name (so a test fails it like a platform operation) and
+// stores a text of its own on failure; each release records its call and which objects it really
 // released.
 namespace fake {
 
@@ -28,7 +28,7 @@ struct Layers {
 
 Layers& TheLayers();
 
-// Forgets every object, count and hook.
+// Forgets every object, count and hook and installs the recorders.
 void ResetLayers();
 
 }  // namespace fake

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/game_layers.h"
 #include "app/win_main.h"
+#include "assets/data_files.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "game/game_state.h"
@@ -41,6 +43,7 @@ class LayersTest : public ::testing::Test {
     platform::headless::ResetClocks();
     ResetGameRecords();
     ResetApplicationRecords();
+    InstallShellLayers(GameLayers());
     ResetDisplayRecords();
     platform::headless::ResetDisplayCounters();
     ResetSoundEffects();
@@ -79,7 +82,7 @@ void ExpectEverythingReleased() {
 }
 
 bool DataFilesBuilt() {
-  return std::filesystem::exists("Mauer.bmp");
+  return std::filesystem::exists(kSpriteFiles.front());
 }
 
 struct PlatformFailure {
@@ -178,18 +181,22 @@ constexpr const char* kImageText = "Error Loading Image";
 constexpr const char* kSoundText = "CreateBuffer FAILED";
 constexpr const char* kMusicText = "Error loading music";
 
-const DataFile kDataFiles[] = {
-    {"Geist1.bmp", kImageText},  {"Geist2.bmp", kImageText},    {"Geist3.bmp", kImageText},
-    {"Geist4.bmp", kImageText},  {"Geist5.bmp", kImageText},    {"Geist6.bmp", kImageText},
-    {"Geist7.bmp", kImageText},  {"Geist8.bmp", kImageText},    {"Leer.bmp", kImageText},
-    {"Mauer.bmp", kImageText},   {"Punkt.bmp", kImageText},     {"Keks.bmp", kImageText},
-    {"Mun1.bmp", kImageText},    {"Mun2.bmp", kImageText},      {"Mun3.bmp", kImageText},
-    {"Mun4.bmp", kImageText},    {"Mun5.bmp", kImageText},      {"Mun6.bmp", kImageText},
-    {"Mun7.bmp", kImageText},    {"Mun8.bmp", kImageText},      {"Zeichensatz.bmp", kImageText},
-    {"GunShot.wav", kSoundText}, {"drip.wav", kSoundText},      {"tuta.wav", kSoundText},
-    {"Thunder.wav", kSoundText}, {"tutb.wav", kSoundText},      {"Template1.tpl", kMusicText},
-    {"Style1.sty", kMusicText},  {"Chordmap1.cdm", kMusicText},
-};
+// Every data file with the text its loss shows, in the data list's order.
+std::vector<DataFile> ListedDataFiles() {
+  std::vector<DataFile> files;
+  for (const char* name : kSpriteFiles) {
+    files.push_back({name, kImageText});
+  }
+  for (const char* name : kSoundFiles) {
+    files.push_back({name, kSoundText});
+  }
+  for (const char* name : kMusicFileNames) {
+    files.push_back({name, kMusicText});
+  }
+  return files;
+}
+
+const std::vector<DataFile> kDataFiles = ListedDataFiles();
 
 enum class Damage { Missing, Empty, Garbage };
 
@@ -269,7 +276,7 @@ TEST_F(LayersTest, EachDataFileMissingEmptyOrGarbageEndsWithItsText) {
 
 // A whole run: title frames until Escape, then the orderly end.
 TEST_F(LayersTest, RunEndsWithEscapeAndNoBox) {
-  if (!std::filesystem::exists("Mauer.bmp")) {
+  if (!DataFilesBuilt()) {
     GTEST_SKIP() << "the data files are not built in " << std::filesystem::current_path();
   }
   platform::headless::SetCounterFrequency(600);

@@ -3,25 +3,37 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "assets/data_files.h"
 #include "data_file_readers.h"
 
 namespace {
 
-std::vector<std::string> Numbered(const std::string& stem, int first, int last) {
-  std::vector<std::string> names;
-  for (int n = first; n <= last; ++n) {
-    names.push_back(stem + std::to_string(n) + ".bmp");
-  }
-  return names;
+// Each file's place in the data list: kGeist1 ... kZeichensatz, kGunShot ... kTutb.
+enum ImageIndex : std::size_t {
+#define GRINDO_IMAGE_INDEX(name, index) k##name = index,
+  GRINDO_EACH_IMAGE_FILE(GRINDO_IMAGE_INDEX)
+#undef GRINDO_IMAGE_INDEX
+};
+enum SoundIndex : std::size_t {
+#define GRINDO_SOUND_INDEX(name, index) k##name = index,
+  GRINDO_EACH_SOUND_FILE(GRINDO_SOUND_INDEX)
+#undef GRINDO_SOUND_INDEX
+};
+
+// The listed images from first to last.
+std::vector<std::string> Images(ImageIndex first, ImageIndex last) {
+  return {kImageFileNames.begin() + first, kImageFileNames.begin() + last + 1};
 }
 
-const std::vector<std::string> kTiles = {"Leer.bmp", "Mauer.bmp", "Punkt.bmp", "Keks.bmp"};
-const std::vector<std::string> kGhosts = Numbered("Geist", 1, 8);
-const std::vector<std::string> kHero = Numbered("Mun", 1, 8);
+const std::vector<std::string> kTiles = Images(kLeer, kKeks);
+const std::vector<std::string> kGhosts = Images(kGeist1, kGeist8);
+const std::vector<std::string> kHero = Images(kMun1, kMun8);
+const std::string kFontSheet = kImageFileNames[kZeichensatz];
 
 Picture Load(const std::string& file) {
   auto picture = ReadBmp(DataPath(file));
@@ -60,7 +72,7 @@ TEST(AssetImages, EveryImageIsA24BitBmpOfItsSize) {
     EXPECT_EQ(p.width, 32) << file;
     EXPECT_EQ(p.height, 32) << file;
   }
-  Picture sheet = Load("Zeichensatz.bmp");
+  Picture sheet = Load(kFontSheet);
   EXPECT_EQ(sheet.width, 512);
   EXPECT_EQ(sheet.height, 48);
 }
@@ -111,7 +123,7 @@ Picture GlyphOf(const Picture& sheet, int code) {
 }
 
 TEST(AssetFont, EveryPrintableGlyphHasInkAndSpaceIsEmpty) {
-  Picture sheet = Load("Zeichensatz.bmp");
+  Picture sheet = Load(kFontSheet);
   ASSERT_EQ(sheet.width, 512);
   ASSERT_EQ(sheet.height, 48);
   EXPECT_EQ(VisibleCount(GlyphOf(sheet, ' '), 0, 0, 16, 16), 0);
@@ -137,7 +149,7 @@ int LowestVisibleRow(const Picture& glyph) {
 }
 
 TEST(AssetFont, DescendersReachBelowTheLineTheOtherLettersStandOn) {
-  Picture sheet = Load("Zeichensatz.bmp");
+  Picture sheet = Load(kFontSheet);
   ASSERT_EQ(sheet.height, 48);
   const std::string descenders = "gjpqy";
   int line = -1;
@@ -160,11 +172,11 @@ struct EffectCase {
 TEST(AssetSounds, EveryEffectIsQuietEnoughShortEnoughAndStartsAndEndsAtRest) {
   // A dot is eaten every 11 frames at the fastest level (183 ms): the drip
   // must be over well before the next one.
-  const EffectCase cases[] = {{"drip.wav", 0.04, 0.12},
-                              {"GunShot.wav", 0.1, 1.0},
-                              {"tuta.wav", 0.6, 1.5},
-                              {"Thunder.wav", 0.4, 1.5},
-                              {"tutb.wav", 0.2, 0.6}};
+  const EffectCase cases[] = {{kSoundFileNames[kDrip], 0.04, 0.12},
+                              {kSoundFileNames[kGunShot], 0.1, 1.0},
+                              {kSoundFileNames[kTuta], 0.6, 1.5},
+                              {kSoundFileNames[kThunder], 0.4, 1.5},
+                              {kSoundFileNames[kTutb], 0.2, 0.6}};
   for (const EffectCase& c : cases) {
     auto sound = ReadWav(DataPath(c.file));
     ASSERT_TRUE(sound.has_value()) << c.file << " is not 16-bit PCM mono WAVE";

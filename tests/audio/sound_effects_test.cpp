@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 #include "platform/common/mixer.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_sound.h"
@@ -15,6 +14,7 @@
 namespace {
 
 namespace headless = platform::headless;
+using enum SoundId;
 
 // Each effect's file: a constant level of its own, a length of its own.
 std::int16_t LevelOf(int id) {
@@ -26,6 +26,14 @@ int FramesOf(int id) {
 
 float Heard(int id) {
   return static_cast<float>(LevelOf(id)) / 32768.0f * platform::mixer::kEffectGain;
+}
+
+int FramesOf(SoundId id) {
+  return FramesOf(SoundIndex(id));
+}
+
+float Heard(SoundId id) {
+  return Heard(SoundIndex(id));
 }
 
 std::string EffectFile(int id) {
@@ -115,7 +123,7 @@ TEST_F(SoundEffectsTest, EmptyGarbledOrUnplayableFilesEndTheSetUp) {
   };
   for (const std::string& file : cases) {
     SCOPED_TRACE(file.size());
-    folder.Write("GunShot.wav", file);
+    folder.Write(kSoundFiles[SoundIndex(GunShot)], file);
     EXPECT_EQ(InitSoundEffects(nullptr), 0);
     EXPECT_STREQ(pendingError, "CreateBuffer FAILED");
     Reset();
@@ -181,14 +189,14 @@ TEST_F(SoundEffectsTest, LostBufferIsRestoredRemadeFromTheFilesAndPlayed) {
   EXPECT_EQ(headless::SoundBuffers().size(), 5u);
   const std::vector<headless::VoiceView> voices = headless::PlayingVoices();
   ASSERT_EQ(voices.size(), 1u);
-  EXPECT_EQ(voices[0].buffer, soundEffects.soundBuffers[Thunder]);
-  EXPECT_NE(soundEffects.soundBuffers[Thunder], nullptr);
+  EXPECT_EQ(voices[0].buffer, soundEffects.soundBuffers[SoundIndex(Thunder)]);
+  EXPECT_NE(soundEffects.soundBuffers[SoundIndex(Thunder)], nullptr);
   EXPECT_EQ(PullLeft(1)[0], Heard(Thunder)) << "the remade buffer holds the file's samples";
 }
 
 TEST_F(SoundEffectsTest, RefusedRestoreStoresNothingAndPlaysNothingUntilALaterRequest) {
   ASSERT_EQ(InitSoundEffects(nullptr), 1);
-  headless::MarkBufferLost(soundEffects.soundBuffers[Drip]);
+  headless::MarkBufferLost(soundEffects.soundBuffers[SoundIndex(Drip)]);
   headless::RefuseRestore(true);
   headless::SetCallRecording(true);
   PlayEffect(Drip);
@@ -205,25 +213,25 @@ TEST_F(SoundEffectsTest, RefusedRestoreStoresNothingAndPlaysNothingUntilALaterRe
 
 TEST_F(SoundEffectsTest, ReloadFailureDuringPlayStoresItsTextAndTheGameGoesOn) {
   ASSERT_EQ(InitSoundEffects(nullptr), 1);
-  folder.Remove("tuta.wav");
+  folder.Remove(kSoundFiles[SoundIndex(Tuta)]);
   headless::MarkAllBuffersLost();
   PlayEffect(Drip);
   EXPECT_STREQ(pendingError, "CreateBuffer FAILED");
-  EXPECT_NE(soundEffects.soundBuffers[GunShot], nullptr);
-  EXPECT_NE(soundEffects.soundBuffers[Drip], nullptr);
+  EXPECT_NE(soundEffects.soundBuffers[SoundIndex(GunShot)], nullptr);
+  EXPECT_NE(soundEffects.soundBuffers[SoundIndex(Drip)], nullptr);
   for (SoundId id : {Tuta, Thunder, Tutb}) {
-    EXPECT_EQ(soundEffects.soundBuffers[id], nullptr);
+    EXPECT_EQ(soundEffects.soundBuffers[SoundIndex(id)], nullptr);
     PlayEffect(id);  // an empty slot: nothing happens
   }
   EXPECT_EQ(headless::PlayingVoices().size(), 1u);
   EXPECT_EQ(PullLeft(1)[0], Heard(Drip));
-  EXPECT_FALSE(folder.Exists("tuta.wav"));
+  EXPECT_FALSE(folder.Exists(kSoundFiles[SoundIndex(Tuta)]));
 }
 
 TEST_F(SoundEffectsTest, DataClaimingMoreThanTheFileHoldsPlaysSilenceForTheRest) {
   // Four frames present, twenty claimed, 8-bit: the missing sixteen must be
   // silence (128), not whatever the buffer memory held.
-  folder.Write("drip.wav",
+  folder.Write(kSoundFiles[SoundIndex(Drip)],
                wav::Riff("WAVE", wav::Chunk("fmt ", wav::PcmFormatBody(1, 48000, 8)) +
                                      wav::ChunkClaiming("data", 20, "\xC0\xC0\xC0\xC0")));
   ASSERT_EQ(InitSoundEffects(nullptr), 1);
@@ -236,7 +244,7 @@ TEST_F(SoundEffectsTest, DataClaimingMoreThanTheFileHoldsPlaysSilenceForTheRest)
 
 TEST_F(SoundEffectsTest, LineEndAndEndOfTextBytesReachTheBufferUnchanged) {
   const std::string bytes = "\r\n\x1A\r\r\n\n\x1A";
-  folder.Write("drip.wav", wav::PcmWave(1, 48000, 8, bytes));
+  folder.Write(kSoundFiles[SoundIndex(Drip)], wav::PcmWave(1, 48000, 8, bytes));
   ASSERT_EQ(InitSoundEffects(nullptr), 1);
   PlayEffect(Drip);
   const std::vector<float> left = PullLeft(static_cast<int>(bytes.size()));

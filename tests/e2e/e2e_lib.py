@@ -22,15 +22,32 @@ import zlib
 TITLE = "Spiel - Davadudir"
 SKIP = 77
 
-# The 29 files the game reads from its current folder.
-IMAGE_FILES = [
-    "Geist1.bmp", "Geist2.bmp", "Geist3.bmp", "Geist4.bmp", "Geist5.bmp",
-    "Geist6.bmp", "Geist7.bmp", "Geist8.bmp", "Leer.bmp", "Mauer.bmp",
-    "Punkt.bmp", "Keks.bmp", "Mun1.bmp", "Mun2.bmp", "Mun3.bmp", "Mun4.bmp",
-    "Mun5.bmp", "Mun6.bmp", "Mun7.bmp", "Mun8.bmp", "Zeichensatz.bmp",
-]
-SOUND_FILES = ["GunShot.wav", "drip.wav", "tuta.wav", "Thunder.wav", "tutb.wav"]
-MUSIC_FILES = ["Template1.tpl", "Style1.sty", "Chordmap1.cdm"]
+
+def read_data_list(path):
+    """The files the game reads from its current folder, by kind ("image",
+    "sound", "music"), in the order of the data list at path: `kind name`
+    lines, blank lines and # comments."""
+    kinds = {"image": [], "sound": [], "music": []}
+    with open(path, encoding="utf-8") as listing:
+        for number, line in enumerate(listing, 1):
+            fields = line.split()
+            if not fields or fields[0].startswith("#"):
+                continue
+            if len(fields) != 2 or fields[0] not in kinds:
+                raise ValueError(f"{path}:{number}: not `kind name`: {line.strip()}")
+            kinds[fields[0]].append(fields[1])
+    return kinds
+
+
+# The data list the build gives the tests (assets/data_files.txt when run by
+# hand from the source tree).
+_DATA_LIST = read_data_list(os.environ.get(
+    "GRINDO_DATA_MANIFEST",
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                 "data_files.txt")))
+IMAGE_FILES = _DATA_LIST["image"]
+SOUND_FILES = _DATA_LIST["sound"]
+MUSIC_FILES = _DATA_LIST["music"]
 DATA_FILES = IMAGE_FILES + SOUND_FILES + MUSIC_FILES
 
 # What the disk audio driver writes: the format the game opens its device

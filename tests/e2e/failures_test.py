@@ -40,8 +40,10 @@ def cases():
     for files, text in ((lib.IMAGE_FILES, IMAGE_TEXT), (lib.SOUND_FILES, SOUND_TEXT),
                         (lib.MUSIC_FILES, MUSIC_TEXT)):
         listed += [("missing", name, text) for name in files]
-    for name, text in (("Punkt.bmp", IMAGE_TEXT), ("drip.wav", SOUND_TEXT),
-                       ("Template1.tpl", MUSIC_TEXT)):
+    # Spoiled copies of the dot tile, the drip and the template, by their
+    # places in the data list.
+    for name, text in ((lib.IMAGE_FILES[10], IMAGE_TEXT), (lib.SOUND_FILES[1], SOUND_TEXT),
+                       (lib.MUSIC_FILES[0], MUSIC_TEXT)):
         listed += [("empty", name, text), ("garbage", name, text)]
     return listed
 

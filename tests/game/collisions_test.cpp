@@ -8,6 +8,8 @@
 
 namespace {
 
+using enum SoundId;
+
 class Collisions : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,7 +76,7 @@ TEST_F(Collisions, TwoGhostsInOneTickAreBothEatenInOrder) {
 // touch comes from the ghost's own step.
 void ArrangeTouchInTheNextTick(std::int32_t powerTimer) {
   PlacePlayer(10, 1);
-  maze[1][10] = Empty;
+  maze[1][10] = CellValue(CellKind::Empty);
   PlaceGhost(0, 337, 32, -1, 0);  // one step left brings it to 336: no touch yet
   PlaceGhost(1, 338, 32, -1, 0);  // ... and this one to 337, no touch either
   PlaceGhost(2, 336, 32, -1, 0);  // to 335: touches
@@ -142,7 +144,7 @@ TEST_F(Collisions, LastLifeEndsTheGameAndTheScoreWaitsForTheTitleFrame) {
 TEST_F(Collisions, LastDotAndLastLifeInOneTick) {
   ArrangeTouchInTheNextTick(0);
   EatWholeMaze();
-  maze[1][10] = Dot;
+  maze[1][10] = CellValue(CellKind::Dot);
   gameState.dotsLeft = 1;
   gameState.lives = 0;
   TickGame();

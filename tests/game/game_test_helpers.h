@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <tuple>
 
 #include "game/game_state.h"
+#include "game/game_state_fields.h"
 
 // Small shared helpers for arranging a state in a test.
 
@@ -42,7 +42,7 @@ inline int CountCells(CellKind kind) {
   int count = 0;
   for (const auto& cells : maze) {
     for (std::int32_t cell : cells) {
-      count += cell == kind;
+      count += CellIs(cell, kind);
     }
   }
   return count;
@@ -52,8 +52,8 @@ inline int CountCells(CellKind kind) {
 inline void EatWholeMaze() {
   for (auto& cells : maze) {
     for (std::int32_t& cell : cells) {
-      if (cell != Wall) {
-        cell = Empty;
+      if (!CellIs(cell, CellKind::Wall)) {
+        cell = CellValue(CellKind::Empty);
       }
     }
   }
@@ -61,8 +61,5 @@ inline void EatWholeMaze() {
 
 // Every field, for comparing whole states (padding bytes differ in memcmp).
 inline auto StateFields(const GameState& s) {
-  return std::tie(s.playerColumn, s.playerRow, s.playerSpeed, s.playerPose, s.ghostX, s.ghostY,
-                  s.ghostDx, s.ghostDy, s.ghostSpeed, s.respawnOdds, s.powerDuration, s.playing,
-                  s.ghostEaten, s.playerOffsetX, s.playerOffsetY, s.animCounter, s.level,
-                  s.ghostPhase, s.powerTimer, s.dotsLeft, s.lives, s.score, s.record);
+  return TieGameStateFields(s);
 }

@@ -8,6 +8,8 @@
 
 namespace {
 
+using enum SoundId;
+
 class LevelClear : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -21,7 +23,7 @@ class LevelClear : public ::testing::Test {
 // Leaves one Dot, under the player, so that the next tick clears the level.
 void LeaveOnlyTheDotUnderThePlayer() {
   EatWholeMaze();
-  maze[gameState.playerRow][gameState.playerColumn] = Dot;
+  maze[gameState.playerRow][gameState.playerColumn] = CellValue(CellKind::Dot);
   gameState.dotsLeft = 1;
 }
 
@@ -66,7 +68,7 @@ TEST_F(LevelClear, ResetsTheBoardAndFiguresButKeepsTheGame) {
   LeaveOnlyTheDotUnderThePlayer();
   ClearLevelWhenNoDotsLeft();  // one Dot left: nothing yet
   EXPECT_EQ(gameState.level, 0);
-  maze[1][5] = Empty;
+  maze[1][5] = CellValue(CellKind::Empty);
   gameState.dotsLeft = 0;
   ClearLevelWhenNoDotsLeft();
 
@@ -92,8 +94,8 @@ TEST_F(LevelClear, ResetsTheBoardAndFiguresButKeepsTheGame) {
 
 TEST_F(LevelClear, CookiesLeftOnTheBoardDoNotMatter) {
   EatWholeMaze();
-  maze[13][1] = Cookie;
-  maze[13][18] = Cookie;
+  maze[13][1] = CellValue(CellKind::Cookie);
+  maze[13][18] = CellValue(CellKind::Cookie);
   gameState.dotsLeft = 0;
   ClearLevelWhenNoDotsLeft();
   EXPECT_EQ(gameState.level, 1);

@@ -16,7 +16,7 @@ class NewGame : public ::testing::Test {
 };
 
 bool IsFree(int column, int row) {
-  return maze[row][column] != Wall;
+  return maze[row][column] != CellValue(CellKind::Wall);
 }
 
 int FreeNeighbours(int column, int row) {
@@ -26,17 +26,17 @@ int FreeNeighbours(int column, int row) {
 
 // The rules rely on these facts of the figure: a typo in it breaks them.
 TEST_F(NewGame, StartMazeHasTheCountsAndShapeTheRulesRelyOn) {
-  EXPECT_EQ(CountCells(Wall), 151);
-  EXPECT_EQ(CountCells(Dot), 145);
-  EXPECT_EQ(CountCells(Cookie), 4);
-  EXPECT_EQ(CountCells(Empty), 0);
+  EXPECT_EQ(CountCells(CellKind::Wall), 151);
+  EXPECT_EQ(CountCells(CellKind::Dot), 145);
+  EXPECT_EQ(CountCells(CellKind::Cookie), 4);
+  EXPECT_EQ(CountCells(CellKind::Empty), 0);
   for (int i = 0; i < kMazeColumns; ++i) {
-    EXPECT_EQ(maze[0][i], Wall);
-    EXPECT_EQ(maze[14][i], Wall);
+    EXPECT_EQ(maze[0][i], CellValue(CellKind::Wall));
+    EXPECT_EQ(maze[14][i], CellValue(CellKind::Wall));
   }
   for (int i = 0; i < kMazeRows; ++i) {
-    EXPECT_EQ(maze[i][0], Wall);
-    EXPECT_EQ(maze[i][19], Wall);
+    EXPECT_EQ(maze[i][0], CellValue(CellKind::Wall));
+    EXPECT_EQ(maze[i][19], CellValue(CellKind::Wall));
   }
   int byNeighbours[5] = {};
   for (int row = 1; row < 14; ++row) {
@@ -50,10 +50,10 @@ TEST_F(NewGame, StartMazeHasTheCountsAndShapeTheRulesRelyOn) {
   EXPECT_EQ(byNeighbours[2], 120);
   EXPECT_EQ(byNeighbours[3], 24);
   EXPECT_EQ(byNeighbours[4], 5);
-  EXPECT_EQ(maze[1][1], Cookie);
-  EXPECT_EQ(maze[13][1], Cookie);
-  EXPECT_EQ(maze[1][18], Cookie);
-  EXPECT_EQ(maze[13][18], Cookie);
+  EXPECT_EQ(maze[1][1], CellValue(CellKind::Cookie));
+  EXPECT_EQ(maze[13][1], CellValue(CellKind::Cookie));
+  EXPECT_EQ(maze[1][18], CellValue(CellKind::Cookie));
+  EXPECT_EQ(maze[13][18], CellValue(CellKind::Cookie));
 }
 
 TEST_F(NewGame, FreeCellsFormOneRegion) {
@@ -194,8 +194,8 @@ TEST_F(NewGame, RefillRestoresTheStartFigureWhateverWasEaten) {
   EXPECT_EQ(gameState.dotsLeft, 145);
 
   // An eaten cookie comes back as a Cookie, a lone eaten Dot as a Dot.
-  maze[13][18] = Empty;
-  maze[5][8] = Empty;
+  maze[13][18] = CellValue(CellKind::Empty);
+  maze[5][8] = CellValue(CellKind::Empty);
   RefillMaze();
   EXPECT_EQ(maze, startMaze);
   EXPECT_EQ(gameState.dotsLeft, 145);

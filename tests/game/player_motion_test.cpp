@@ -10,6 +10,8 @@
 
 namespace {
 
+using enum SoundId;
+
 class PlayerMotion : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -188,7 +190,7 @@ TEST_F(PlayerMotion, FirstTickEatsTheStartDotWithoutMoving) {
   EXPECT_EQ(PlayerPosition(), (Position{10, 1, 0, 0}));
   EXPECT_EQ(gameState.score, 1u);
   EXPECT_EQ(gameState.dotsLeft, 144);
-  EXPECT_EQ(maze[1][10], Empty);
+  EXPECT_EQ(maze[1][10], CellValue(CellKind::Empty));
   EXPECT_EQ(RecordedSoundCalls(), std::vector<SoundCall>{EffectCall(Drip)});
 }
 
@@ -197,10 +199,10 @@ TEST_F(PlayerMotion, DotIsEatenTheTickAfterArriving) {
   HoldOnly('L');
   RunPlayerSteps(16);
   EXPECT_EQ(PlayerPosition(), (Position{9, 1, 0, 0}));
-  EXPECT_EQ(maze[1][9], Dot);
+  EXPECT_EQ(maze[1][9], CellValue(CellKind::Dot));
   EXPECT_EQ(gameState.score, 1u);
   RunPlayerSteps(1);
-  EXPECT_EQ(maze[1][9], Empty);
+  EXPECT_EQ(maze[1][9], CellValue(CellKind::Empty));
   EXPECT_EQ(gameState.score, 2u);
   EXPECT_EQ(gameState.dotsLeft, 143);
   EXPECT_EQ(RecordedSoundCallCount(), 2);
@@ -228,7 +230,7 @@ TEST_F(PlayerMotion, CookieGivesFivePointsAndSetsThePowerTimer) {
     EXPECT_EQ(gameState.powerTimer, c.duration) << c.timerBefore;
     EXPECT_EQ(gameState.score, 5u);
     EXPECT_EQ(gameState.dotsLeft, 145);
-    EXPECT_EQ(maze[1][1], Empty);
+    EXPECT_EQ(maze[1][1], CellValue(CellKind::Empty));
     EXPECT_EQ(RecordedSoundCalls(), std::vector<SoundCall>{EffectCall(Thunder)});
   }
 }

@@ -48,22 +48,23 @@ void ExpectInvariants(long long frame) {
   ASSERT_LE(s.playerColumn, 18) << frame;
   ASSERT_GE(s.playerRow, 1) << frame;
   ASSERT_LE(s.playerRow, 13) << frame;
-  ASSERT_NE(maze[s.playerRow][s.playerColumn], Wall) << frame;
+  ASSERT_NE(maze[s.playerRow][s.playerColumn], CellValue(CellKind::Wall)) << frame;
   for (std::int32_t offset : {s.playerOffsetX, s.playerOffsetY}) {
     ASSERT_GE(offset, 0) << frame;
     ASSERT_LE(offset, 31) << frame;
     ASSERT_EQ(offset % s.playerSpeed, 0) << frame;
   }
   ASSERT_TRUE(s.playerOffsetX == 0 || s.playerOffsetY == 0) << frame;
-  ASSERT_EQ(s.dotsLeft, CountCells(Dot)) << frame;
+  ASSERT_EQ(s.dotsLeft, CountCells(CellKind::Dot)) << frame;
   ASSERT_GE(s.level, 0) << frame;
   ASSERT_LE(s.level, 4) << frame;
   for (int g = 0; g < kGhostCount; ++g) {
     ASSERT_EQ(std::abs(s.ghostDx[g]) + std::abs(s.ghostDy[g]), 1) << frame;
     const int left = s.ghostX[g] / 32, top = s.ghostY[g] / 32;
     const int right = (s.ghostX[g] + 31) / 32, bottom = (s.ghostY[g] + 31) / 32;
-    ASSERT_NE(maze[top][left], Wall) << "ghost " << g << " frame " << frame;
-    ASSERT_NE(maze[bottom][right], Wall) << "ghost " << g << " frame " << frame;
+    ASSERT_NE(maze[top][left], CellValue(CellKind::Wall)) << "ghost " << g << " frame " << frame;
+    ASSERT_NE(maze[bottom][right], CellValue(CellKind::Wall))
+        << "ghost " << g << " frame " << frame;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/game_state.h"
-#include "game/sound_calls.h"
+#include "game/sound_sink.h"
 
 namespace {
 
@@ -17,6 +17,15 @@ void Record(SoundCall call) {
   }
   ++callCount;
 }
+
+class TestSoundRecorder final : public SoundSink {
+ public:
+  void PlayEffect(SoundId id) override { Record(EffectCall(id)); }
+  void MusicPlay() override { Record(MusicPlayCall()); }
+  void MusicSetTempo(double bpm) override { Record(TempoCall(static_cast<int>(std::lround(bpm)))); }
+};
+
+TestSoundRecorder recorder;
 
 }  // namespace
 
@@ -45,19 +54,12 @@ void ClearSoundCalls() {
   callCount = 0;
 }
 
+void InstallSoundRecorder() {
+  InstallSoundSink(&recorder);
+}
+
 void ResetGameForTest() {
   ResetGameRecords();
+  InstallSoundRecorder();
   ClearSoundCalls();
-}
-
-void PlayEffect(SoundId id) {
-  Record(EffectCall(id));
-}
-
-void MusicPlay() {
-  Record(MusicPlayCall());
-}
-
-void MusicSetTempo(double bpm) {
-  Record(TempoCall(static_cast<int>(std::lround(bpm))));
 }

@@ -5,8 +5,8 @@
 
 #include "game/sound_id.h"
 
-// Records the rules' sound and music calls in a fixed buffer, so that a tick
-// under test allocates nothing.
+// A sound sink that records the rules' sound and music calls in a fixed
+// buffer, so that a tick under test allocates nothing.
 
 enum class SoundCallKind { PlayEffect, MusicPlay, MusicSetTempo };
 
@@ -17,7 +17,7 @@ struct SoundCall {
 };
 
 inline SoundCall EffectCall(SoundId id) {
-  return {SoundCallKind::PlayEffect, id};
+  return {SoundCallKind::PlayEffect, SoundIndex(id)};
 }
 inline SoundCall MusicPlayCall() {
   return {SoundCallKind::MusicPlay, 0};
@@ -33,5 +33,9 @@ std::vector<SoundCall> RecordedSoundCalls();
 int RecordedSoundCallCount();
 void ClearSoundCalls();
 
-// Start-up records and an empty recording: the reset between test cases.
+// Makes the recorder the rules' sound sink.
+void InstallSoundRecorder();
+
+// Start-up records, the recorder installed and an empty recording: the reset
+// between test cases.
 void ResetGameForTest();

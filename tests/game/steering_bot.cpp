@@ -16,7 +16,7 @@ constexpr Step kSteps[4] = {{1, 0, 'R'}, {-1, 0, 'L'}, {0, 1, 'D'}, {0, -1, 'U'}
 using CellFlags = std::array<std::array<bool, kMazeColumns>, kMazeRows>;
 
 bool IsFree(int column, int row) {
-  return maze[row][column] != Wall;
+  return maze[row][column] != CellValue(CellKind::Wall);
 }
 
 bool GhostIsActive(int ghost) {
@@ -59,8 +59,9 @@ CellFlags Targets(BotGoal goal) {
   for (int r = 0; r < kMazeRows; ++r) {
     for (int c = 0; c < kMazeColumns; ++c) {
       const std::int32_t cell = maze[r][c];
-      targets[r][c] =
-          goal == BotGoal::HuntGhosts ? cell == Cookie : (cell == Dot || cell == Cookie);
+      targets[r][c] = goal == BotGoal::HuntGhosts ? cell == CellValue(CellKind::Cookie)
+                                                  : (cell == CellValue(CellKind::Dot) ||
+                                                     cell == CellValue(CellKind::Cookie));
     }
   }
   return targets;

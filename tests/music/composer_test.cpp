@@ -16,9 +16,9 @@ struct GameFiles {
   ChordMapData harmony;
   GameFiles() {
     std::string error;
-    EXPECT_TRUE(ParseTemplate(GameMusicFile("Template1.tpl"), form, error)) << error;
-    EXPECT_TRUE(ParseStyle(GameMusicFile("Style1.sty"), style, error)) << error;
-    EXPECT_TRUE(ParseChordMap(GameMusicFile("Chordmap1.cdm"), harmony, error)) << error;
+    EXPECT_TRUE(ParseTemplate(GameMusicFile(kTemplateFileName), form, error)) << error;
+    EXPECT_TRUE(ParseStyle(GameMusicFile(kStyleFileName), style, error)) << error;
+    EXPECT_TRUE(ParseChordMap(GameMusicFile(kChordMapFileName), harmony, error)) << error;
   }
   Piece Compose(int activity, uint32_t seed) const {
     Piece piece;

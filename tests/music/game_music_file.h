@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "assets/data_files.h"
+
 // The text of one of the game's own music files (empty when it cannot be read).
 inline std::string GameMusicFile(const std::string& name) {
   std::ifstream file(std::string(GRINDO_MUSIC_ASSETS) + "/" + name, std::ios::binary);

@@ -13,9 +13,9 @@ TEST(MusicFiles, TheGameFilesParse) {
   StyleData style;
   ChordMapData harmony;
   std::string error;
-  ASSERT_TRUE(ParseTemplate(GameMusicFile("Template1.tpl"), form, error)) << error;
-  ASSERT_TRUE(ParseStyle(GameMusicFile("Style1.sty"), style, error)) << error;
-  ASSERT_TRUE(ParseChordMap(GameMusicFile("Chordmap1.cdm"), harmony, error)) << error;
+  ASSERT_TRUE(ParseTemplate(GameMusicFile(kTemplateFileName), form, error)) << error;
+  ASSERT_TRUE(ParseStyle(GameMusicFile(kStyleFileName), style, error)) << error;
+  ASSERT_TRUE(ParseChordMap(GameMusicFile(kChordMapFileName), harmony, error)) << error;
   EXPECT_EQ(style.tempo, 180);
   EXPECT_EQ(harmony.chords[harmony.start].name, "Am");
   ASSERT_GE(style.parts.size(), 4u);
@@ -189,7 +189,7 @@ TEST(MusicFiles, MalformedInputsAreRefusedWithALineNumberOrReason) {
 TEST(MusicFiles, AMissingFileIsAnErrorNotAnEmptyText) {
   std::string text = "left alone";
   std::string error;
-  EXPECT_FALSE(ReadMusicFile("/nonexistent/Template1.tpl", text, error));
+  EXPECT_FALSE(ReadMusicFile("/nonexistent/song.tpl", text, error));
   EXPECT_FALSE(error.empty());
 }
 

@@ -23,7 +23,7 @@ MusicFolder::MusicFolder() {
 }
 
 MusicFolder::~MusicFolder() {
-  for (const char* name : {"Template1.tpl", "Style1.sty", "Chordmap1.cdm"}) {
+  for (const char* name : kMusicFileNames) {
     std::remove((path_ + "/" + name).c_str());
   }
   if (chdir(previous_.c_str()) != 0) {
@@ -41,7 +41,7 @@ void MusicFolder::Remove(const std::string& name) const {
 }
 
 void MusicFolder::CopyGameFiles() const {
-  for (const char* name : {"Template1.tpl", "Style1.sty", "Chordmap1.cdm"}) {
+  for (const char* name : kMusicFileNames) {
     Write(name, GameMusicFile(name));
   }
 }

@@ -1,6 +1,5 @@
 #include "audio/music.h"
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 #include "music_fixture.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_music.h"
@@ -128,8 +127,9 @@ TEST_F(MusicInit, AMissingOrMalformedFileEndsStartUpWithErrorLoadingMusic) {
     const char* text;  // nullptr: the file is missing
   };
   const Case cases[] = {
-      {"Template1.tpl", nullptr}, {"Style1.sty", nullptr},     {"Chordmap1.cdm", nullptr},
-      {"Template1.tpl", ""},      {"Style1.sty", "style x\n"}, {"Chordmap1.cdm", "\x7f\x45LF"},
+      {kTemplateFileName, nullptr},  {kStyleFileName, nullptr},
+      {kChordMapFileName, nullptr},  {kTemplateFileName, ""},
+      {kStyleFileName, "style x\n"}, {kChordMapFileName, "\x7f\x45LF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.text ? " malformed" : " missing"));

@@ -1,6 +1,5 @@
 #include "audio/music.h"
 #include "game/pending_error.h"
-#include "game/sound_calls.h"
 #include "music_fixture.h"
 #include "platform/headless/headless_music.h"
 #include "platform/headless/headless_sound.h"
@@ -48,9 +47,9 @@ class MusicPlayback : public ::testing::Test {
     if (!withSoundFont) {
       platform::headless::SetSoundFontPaths({});
     }
-    folder_.Write("Template1.tpl", kTestTemplate);
-    folder_.Write("Style1.sty", kTestStyle);
-    folder_.Write("Chordmap1.cdm", kTestChordMap);
+    folder_.Write(kTemplateFileName, kTestTemplate);
+    folder_.Write(kStyleFileName, kTestStyle);
+    folder_.Write(kChordMapFileName, kTestChordMap);
     ASSERT_EQ(InitMusic(), 1);
     ASSERT_EQ(pendingError, nullptr);
   }
@@ -128,11 +127,11 @@ TEST_F(MusicPlayback, PlayRestartsFromTheBeginningAtTheLastTempo) {
 
 TEST_F(MusicPlayback, ARestartLeavesNoNoteHanging) {
   // A held chord from the second beat on; the piece starts with a beat of rest.
-  folder_.Write("Template1.tpl", kTestTemplate);
-  folder_.Write("Style1.sty",
+  folder_.Write(kTemplateFileName, kTestTemplate);
+  folder_.Write(kStyleFileName,
                 "style t\ntempo 180\npart pad channel 1 program 51\npattern pad\n"
                 "note 4 c1 0 28 100\nnote 4 c2 0 28 100\nnote 4 c3 0 28 100\n");
-  folder_.Write("Chordmap1.cdm", kTestChordMap);
+  folder_.Write(kChordMapFileName, kTestChordMap);
   ASSERT_EQ(InitMusic(), 1);
   ASSERT_TRUE(platform::headless::LiveMusicHasSoundFont());
   RenderSeconds(1.0);

@@ -1,6 +1,5 @@
 // Renders the game's tune offline, as the game starts it, to a 16-bit WAV file.
 #include "audio/music.h"
-#include "game/sound_calls.h"
 #include "music_fixture.h"
 #include "platform/headless/headless_music.h"
 

@@ -147,7 +147,7 @@ TEST(BmpDecode, HeadersThatDoNotFitTheFileAreRefusedBeforeDecoding) {
   platform::Bitmap bitmap;
   EXPECT_TRUE(platform::bmp::DecodeBmp(good.data(), good.size(), &bitmap));
   EXPECT_FALSE(platform::bmp::DecodeBmp(nullptr, 0, &bitmap));
-  EXPECT_FALSE(platform::bmp::LoadBmpFile("/nonexistent/Leer.bmp", &bitmap));
+  EXPECT_FALSE(platform::bmp::LoadBmpFile("/nonexistent/tile.bmp", &bitmap));
   EXPECT_FALSE(platform::bmp::LoadBmpFile("/", &bitmap));  // a folder gives no bytes
 }
 

@@ -79,7 +79,7 @@ TEST_F(DisplayTest, SpritesLoadInOrderAtTheirOwnSizeWithBlackAsKey) {
     EXPECT_TRUE(sprite->sourceKeyed);
     EXPECT_EQ(sprite->keyLow, 0);
     EXPECT_EQ(sprite->keyHigh, 0);
-    const bool font = id == Zeichensatz;
+    const bool font = id == SpriteIndex(Zeichensatz);
     EXPECT_EQ(sprite->width, font ? 512 : 32);
     EXPECT_EQ(sprite->height, font ? 48 : 32);
     if (!font) {
@@ -119,14 +119,14 @@ TEST_F(DisplayTest, ABadImageStopsTheLoadingWithErrorLoadingImage) {
   };
   for (const Case& c : cases) {
     for (SpriteId bad : {Geist1, Keks, Zeichensatz}) {
-      SCOPED_TRACE(std::string(c.name) + " " + kSpriteFiles[bad]);
+      SCOPED_TRACE(std::string(c.name) + " " + kSpriteFiles[SpriteIndex(bad)]);
       ResetDisplayRecords();
       pendingError = nullptr;
       WriteFixtureImages();
       if (c.present) {
-        WriteFile(kSpriteFiles[bad], c.bytes);
+        WriteFile(kSpriteFiles[SpriteIndex(bad)], c.bytes);
       } else {
-        std::filesystem::remove(kSpriteFiles[bad]);
+        std::filesystem::remove(kSpriteFiles[SpriteIndex(bad)]);
       }
       ASSERT_EQ(InitDisplay(nullptr), 1);
       headless::ClearCallLog();
@@ -136,9 +136,10 @@ TEST_F(DisplayTest, ABadImageStopsTheLoadingWithErrorLoadingImage) {
       ASSERT_NE(pendingError, nullptr);
       EXPECT_STREQ(pendingError, "Error Loading Image");
       const auto& log = headless::CallLog();
-      EXPECT_EQ(std::count(log.begin(), log.end(), "LoadBitmapFile"), bad + 1);
+      EXPECT_EQ(std::count(log.begin(), log.end(), "LoadBitmapFile"), SpriteIndex(bad) + 1);
       for (int id = 0; id < kSpriteCount; ++id) {
-        EXPECT_EQ(displaySurfaces.sprites[id] != nullptr, id < bad) << kSpriteFiles[id];
+        EXPECT_EQ(displaySurfaces.sprites[id] != nullptr, id < SpriteIndex(bad))
+            << kSpriteFiles[id];
       }
     }
   }
@@ -146,12 +147,13 @@ TEST_F(DisplayTest, ABadImageStopsTheLoadingWithErrorLoadingImage) {
 
 TEST_F(DisplayTest, ASpriteSurfaceThatCannotBeMadeIsAFailedLoad) {
   ASSERT_EQ(InitDisplay(nullptr), 1);
-  headless::FailCall("CreateOffscreenSurface", Punkt + 1);
+  headless::FailCall("CreateOffscreenSurface", SpriteIndex(Punkt) + 1);
   EXPECT_EQ(LoadSprites(), 0);
   EXPECT_STREQ(pendingError, "Error Loading Image");
-  EXPECT_NE(displaySurfaces.sprites[Mauer], nullptr);
-  EXPECT_EQ(displaySurfaces.sprites[Punkt], nullptr);
-  EXPECT_EQ(headless::LiveSurfaces(), 1 + Punkt);  // the bitmap was freed, no surface leaked
+  EXPECT_NE(displaySurfaces.sprites[SpriteIndex(Mauer)], nullptr);
+  EXPECT_EQ(displaySurfaces.sprites[SpriteIndex(Punkt)], nullptr);
+  EXPECT_EQ(headless::LiveSurfaces(),
+            1 + SpriteIndex(Punkt));  // the bitmap was freed, no surface leaked
 }
 
 TEST_F(DisplayTest, BlackIsNeverCopiedAndEveryOtherColourIsCopiedUnchanged) {
@@ -160,7 +162,7 @@ TEST_F(DisplayTest, BlackIsNeverCopiedAndEveryOtherColourIsCopiedUnchanged) {
     mauer.pixels[i] = static_cast<std::uint16_t>(1 + i * 61);  // all kinds of colours
   }
   mauer.pixels[5] = 0xFFFF;
-  WriteFile(kSpriteFiles[Mauer], Bmp24(mauer));
+  WriteFile(kSpriteFiles[SpriteIndex(Mauer)], Bmp24(mauer));
   Start();
   BlitSprite(100, 200, Mauer);
   for (int y = 0; y < 32; ++y) {
@@ -172,9 +174,9 @@ TEST_F(DisplayTest, BlackIsNeverCopiedAndEveryOtherColourIsCopiedUnchanged) {
 }
 
 TEST_F(DisplayTest, ImagesOfAnySizeLoadAndBlitWhole) {
-  WriteFile(kSpriteFiles[Mauer], Bmp24(SolidPicture(7, 5, 0x001F)));
-  WriteFile(kSpriteFiles[Leer], Bmp24(SolidPicture(640, 480, 0x07E0)));
-  WriteFile(kSpriteFiles[Keks], Bmp24(SolidPicture(1000, 1, 0xF800)));
+  WriteFile(kSpriteFiles[SpriteIndex(Mauer)], Bmp24(SolidPicture(7, 5, 0x001F)));
+  WriteFile(kSpriteFiles[SpriteIndex(Leer)], Bmp24(SolidPicture(640, 480, 0x07E0)));
+  WriteFile(kSpriteFiles[SpriteIndex(Keks)], Bmp24(SolidPicture(1000, 1, 0xF800)));
   Start();
   BlitSprite(10, 20, Mauer);
   EXPECT_TRUE(BlockIs(Back(), 10, 20, 7, 5, 0x001F));

@@ -34,7 +34,7 @@ TEST_F(FontTest, EachCodeDrawsItsGlyphOfTheSheetAndOthersDrawNothing) {
   Paint(Back(), kBackground);
   DrawGlyph(0, 0, '`');
   EXPECT_EQ(Back().At(0, 0), GlyphColour(96));
-  EXPECT_EQ(displaySurfaces.sprites[Zeichensatz]->At(0, 32), GlyphColour(96));
+  EXPECT_EQ(displaySurfaces.sprites[SpriteIndex(Zeichensatz)]->At(0, 32), GlyphColour(96));
 }
 
 TEST_F(FontTest, TextLinesEndAtTildeOrAtCodesOf125AndMore) {
@@ -110,7 +110,7 @@ TEST_F(FontTest, NumbersAreRightAlignedWithoutLeadingZeros) {
 
 TEST_F(FontTest, ASmallFontSheetDrawsOnlyWhatItHas) {
   // 100 x 20: six glyphs of row 0 exist whole, the seventh and those of row 1 in part.
-  WriteFile(kSpriteFiles[Zeichensatz], Bmp24(FontSheet(100, 20)));
+  WriteFile(kSpriteFiles[SpriteIndex(Zeichensatz)], Bmp24(FontSheet(100, 20)));
   Start();
   DrawTextLine(0, 0, " !\"#$%&'A`~");
   ExpectCells(Back(), 0, 0, {' ', '!', '"', '#', '$', '%'});

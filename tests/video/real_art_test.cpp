@@ -27,14 +27,14 @@ TEST(RealArt, TheBuiltImagesLoadAtTheirLayoutSizesWithBlackFreeTiles) {
   for (int id = 0; id < kSpriteCount; ++id) {
     SCOPED_TRACE(kSpriteFiles[id]);
     const platform::Surface& sprite = *displaySurfaces.sprites[id];
-    if (id == Zeichensatz) {
+    if (id == SpriteIndex(Zeichensatz)) {
       EXPECT_GE(sprite.width, 512);
       EXPECT_GE(sprite.height, 48);
       continue;
     }
     EXPECT_EQ(sprite.width, 32);
     EXPECT_EQ(sprite.height, 32);
-    if (id >= Leer && id <= Keks) {
+    if (id >= SpriteIndex(Leer) && id <= SpriteIndex(Keks)) {
       EXPECT_EQ(std::count(sprite.pixels.begin(), sprite.pixels.end(), 0), 0);
     }
   }

@@ -75,7 +75,7 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 void WriteFixtureImages() {
   for (int id = 0; id < kSpriteCount; ++id) {
-    const Picture picture = id == Zeichensatz
+    const Picture picture = id == SpriteIndex(Zeichensatz)
                                 ? FontSheet(512, 48)
                                 : SolidPicture(32, 32, SpriteColour(static_cast<SpriteId>(id)));
     WriteFile(kSpriteFiles[id], Bmp24(picture));

@@ -15,8 +15,11 @@
 // that one pixel tells which sprite or glyph was drawn there.
 namespace video_test {
 
+using enum SpriteId;
+
 constexpr std::uint16_t SpriteColour(SpriteId id) {
-  return static_cast<std::uint16_t>((id + 1) << 5);  // green only: never a glyph colour
+  return static_cast<std::uint16_t>((SpriteIndex(id) + 1)
+                                    << 5);  // green only: never a glyph colour
 }
 constexpr std::uint16_t GlyphColour(int code) {
   return static_cast<std::uint16_t>(0xF800 | code);  // full red plus the code

@@ -1,6 +1,7 @@
 #include "artwork.h"
 
 #include <string_view>
+#include <utility>
 
 #include "figures.h"
 #include "font_sheet.h"
@@ -9,39 +10,46 @@
 
 namespace assets {
 
+namespace {
+
+// Appends the image of the data list's entry `index`; the entries come in
+// list order, and one out of place stops the list short.
+void Add(std::vector<NamedImage>& images, std::size_t index, Image image) {
+  if (images.size() == index && index < kImageFileNames.size()) {
+    images.push_back({kImageFileNames[index], std::move(image)});
+  }
+}
+
+}  // namespace
+
 std::vector<NamedImage> MakeGameImages() {
   std::vector<NamedImage> images;
   for (int ghost = 0; ghost < 4; ++ghost) {
-    images.push_back({"Geist" + std::to_string(ghost + 1) + ".bmp", MakeGhost(ghost)});
+    Add(images, kGeist1 + ghost, MakeGhost(ghost));
   }
   for (int ghost = 0; ghost < 4; ++ghost) {
-    images.push_back({"Geist" + std::to_string(ghost + 5) + ".bmp", MakeScaredGhost(ghost)});
+    Add(images, kGeist5 + ghost, MakeScaredGhost(ghost));
   }
-  images.push_back({"Leer.bmp", MakeFloorTile()});
-  images.push_back({"Mauer.bmp", MakeWallTile()});
-  images.push_back({"Punkt.bmp", MakeDotTile()});
-  images.push_back({"Keks.bmp", MakeCookieTile()});
+  Add(images, kLeer, MakeFloorTile());
+  Add(images, kMauer, MakeWallTile());
+  Add(images, kPunkt, MakeDotTile());
+  Add(images, kKeks, MakeCookieTile());
   // Mun1/Mun2 right, Mun3/Mun4 up, Mun5/Mun6 left, Mun7/Mun8 down.
   const Heading headings[] = {Heading::kRight, Heading::kUp, Heading::kLeft, Heading::kDown};
-  int number = 1;
+  std::size_t hero = kMun1;
   for (Heading heading : headings) {
     for (bool open : {true, false}) {
-      images.push_back({"Mun" + std::to_string(number++) + ".bmp", MakeHero(heading, open)});
+      Add(images, hero++, MakeHero(heading, open));
     }
   }
-  images.push_back({"Zeichensatz.bmp", MakeFontSheet()});
+  Add(images, kZeichensatz, MakeFontSheet());
   return images;
 }
 
 namespace {
 
-const Image& Find(const std::vector<NamedImage>& images, std::string_view file) {
-  for (const NamedImage& named : images) {
-    if (named.file == file) {
-      return named.image;
-    }
-  }
-  return images.front().image;
+const Image& Find(const std::vector<NamedImage>& images, std::size_t index) {
+  return images[index].image;
 }
 
 // Draws text the way the game does: one 16 x 16 glyph per character.
@@ -73,27 +81,22 @@ Image MockBoard(const std::vector<NamedImage>& images) {
   for (int row = 0; row < 7; ++row) {
     for (int column = 0; column < 20; ++column) {
       char c = rows[row][column];
-      const char* tile = c == 'W'   ? "Mauer.bmp"
-                         : c == '.' ? "Punkt.bmp"
-                         : c == 'o' ? "Keks.bmp"
-                                    : "Leer.bmp";
+      const ImageIndex tile = c == 'W' ? kMauer : c == '.' ? kPunkt : c == 'o' ? kKeks : kLeer;
       board.Draw(Find(images, tile), column * kCell, row * kCell);
     }
   }
-  board.Draw(Find(images, "Mun1.bmp"), 8 * kCell, 3 * kCell);
-  board.Draw(Find(images, "Mun6.bmp"), 18 * kCell, 3 * kCell);
-  board.Draw(Find(images, "Mun3.bmp"), 8 * kCell, 5 * kCell + 8);
-  board.Draw(Find(images, "Mun8.bmp"), 15 * kCell, 5 * kCell);
+  board.Draw(Find(images, kMun1), 8 * kCell, 3 * kCell);
+  board.Draw(Find(images, kMun6), 18 * kCell, 3 * kCell);
+  board.Draw(Find(images, kMun3), 8 * kCell, 5 * kCell + 8);
+  board.Draw(Find(images, kMun8), 15 * kCell, 5 * kCell);
   for (int ghost = 0; ghost < 4; ++ghost) {
-    board.Draw(Find(images, "Geist" + std::to_string(ghost + 1) + ".bmp"),
-               (2 + 2 * ghost) * kCell + 12, kCell);
-    board.Draw(Find(images, "Geist" + std::to_string(ghost + 5) + ".bmp"), (11 + 2 * ghost) * kCell,
-               3 * kCell);
+    board.Draw(Find(images, kGeist1 + ghost), (2 + 2 * ghost) * kCell + 12, kCell);
+    board.Draw(Find(images, kGeist5 + ghost), (11 + 2 * ghost) * kCell, 3 * kCell);
   }
   for (int life = 1; life <= 3; ++life) {
-    board.Draw(Find(images, "Mun1.bmp"), life * kCell, 6 * kCell);
+    board.Draw(Find(images, kMun1), life * kCell, 6 * kCell);
   }
-  const Image& sheet = Find(images, "Zeichensatz.bmp");
+  const Image& sheet = Find(images, kZeichensatz);
   DrawText(board, sheet, 400, 6 * kCell + 8, "Punkte :");
   DrawText(board, sheet, 560, 6 * kCell + 8, "1234");
   return board;
@@ -103,10 +106,10 @@ Image MockTitle(const std::vector<NamedImage>& images) {
   Image title(20 * kCell, 4 * kCell);
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 20; ++column) {
-      title.Draw(Find(images, "Leer.bmp"), column * kCell, row * kCell);
+      title.Draw(Find(images, kLeer), column * kCell, row * kCell);
     }
   }
-  const Image& sheet = Find(images, "Zeichensatz.bmp");
+  const Image& sheet = Find(images, kZeichensatz);
   DrawText(title, sheet, 0, 8, "            GRINDO MOLAX");
   DrawText(title, sheet, 0, 40, "  Zum Spielen bitte Leertaste Druecken");
   DrawText(title, sheet, 0, 72, "        Punktrekord:");
@@ -124,7 +127,7 @@ Image MakeIcon(const std::vector<NamedImage>& images) {
   for (Point corner : {Point{12, 12}, Point{116, 12}, Point{12, 116}, Point{116, 116}}) {
     icon.FillCircle(corner.x, corner.y, 12, palette::kFloor);
   }
-  icon.Draw(Find(images, "Mun1.bmp"), 4, 16, 3);
+  icon.Draw(Find(images, kMun1), 4, 16, 3);
   icon.FillCircle(106, 64, 6, palette::kDotDark);
   icon.FillCircle(105.5, 63.5, 5, palette::kDot);
   return icon;
@@ -147,7 +150,7 @@ Image MakePreview(const std::vector<NamedImage>& images) {
     x += kCell * 4 + 16;
   }
   y += kCell * 4 + 16;
-  Image sheet = Find(images, "Zeichensatz.bmp");
+  Image sheet = Find(images, kZeichensatz);
   preview.Draw(sheet, 16, y, scale);
   y += sheet.height() * scale + 16;
   Image title = MockTitle(images);

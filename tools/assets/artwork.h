@@ -2,19 +2,29 @@
 // them for people: the desktop icon and a preview sheet.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "assets/data_files.h"
 #include "image.h"
 
 namespace assets {
+
+// Each image's place in the data list and in MakeGameImages: kGeist1 ... kZeichensatz.
+enum ImageIndex : std::size_t {
+#define GRINDO_IMAGE_INDEX(name, index) k##name = index,
+  GRINDO_EACH_IMAGE_FILE(GRINDO_IMAGE_INDEX)
+#undef GRINDO_IMAGE_INDEX
+};
 
 struct NamedImage {
   std::string file;
   Image image;
 };
 
-// The 21 game images, in the order the game loads them.
+// The game images, named and ordered as the data list has them; fewer when
+// the list names an image that is not drawn here in its place.
 std::vector<NamedImage> MakeGameImages();
 
 // 128 x 128; black is meant to be transparent.

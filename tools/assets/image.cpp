@@ -65,31 +65,6 @@ void Image::Draw(const Image& source, int x, int y, int scale) {
   }
 }
 
-Image Image::MirroredX() const {
-  Image out(width_, height_);
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      out.Set(width_ - 1 - x, y, At(x, y));
-    }
-  }
-  return out;
-}
-
-Image Image::RotatedCcw(int quarterTurns) const {
-  Image out = *this;
-  for (int turn = 0; turn < (quarterTurns % 4 + 4) % 4; ++turn) {
-    Image next(out.height(), out.width());
-    // A pixel on the right edge moves to the top edge.
-    for (int y = 0; y < out.height(); ++y) {
-      for (int x = 0; x < out.width(); ++x) {
-        next.Set(y, out.width() - 1 - x, out.At(x, y));
-      }
-    }
-    out = next;
-  }
-  return out;
-}
-
 Rgb Shade(Rgb c, double factor) {
   auto channel = [factor](uint8_t v) {
     return static_cast<uint8_t>(std::clamp(std::lround(v * factor), 0L, 255L));

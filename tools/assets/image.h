@@ -40,10 +40,6 @@ class Image {
   // Copies every non-transparent pixel of `source`, each as a scale x scale block.
   void Draw(const Image& source, int x, int y, int scale = 1);
 
-  Image MirroredX() const;
-  // Quarter turns counter-clockwise, as seen on screen (y grows downwards).
-  Image RotatedCcw(int quarterTurns) const;
-
  private:
   int Index(int x, int y) const { return y * width_ + x; }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "artwork.h"
+#include "assets/data_files.h"
 #include "effects.h"
 #include "file_writers.h"
 #include "synth.h"
@@ -30,11 +31,12 @@ bool WriteSounds(const std::string& directory) {
     const char* file;
     std::vector<int16_t> (*make)();
   };
-  const Effect effects[] = {{"GunShot.wav", MakeGunShot},
-                            {"drip.wav", MakeDrip},
-                            {"tuta.wav", MakeTuta},
-                            {"Thunder.wav", MakeThunder},
-                            {"tutb.wav", MakeTutb}};
+  // Each wave file of the data list comes from the maker of its name.
+  const Effect effects[] = {
+#define GRINDO_SOUND_MAKER(name, index) {kSoundFileNames[index], Make##name},
+      GRINDO_EACH_SOUND_FILE(GRINDO_SOUND_MAKER)
+#undef GRINDO_SOUND_MAKER
+  };
   for (const Effect& effect : effects) {
     if (!WriteWav(directory + "/" + effect.file, effect.make(), kSampleRate)) {
       std::fprintf(stderr, "grindo-assets: cannot write %s/%s\n", directory.c_str(), effect.file);
@@ -54,6 +56,11 @@ int main(int argc, char** argv) {
   }
   const std::string directory = argv[1];
   const std::vector<NamedImage> images = MakeGameImages();
+  if (images.size() != kImageFileNames.size()) {
+    std::fprintf(stderr, "grindo-assets: %s is not drawn in its place in the data list\n",
+                 kImageFileNames[images.size()]);
+    return 1;
+  }
   if (!WriteImages(directory, images) || !WriteSounds(directory)) {
     return 1;
   }

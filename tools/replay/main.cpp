@@ -103,11 +103,12 @@ bool ReadWholeFile(const char* path, std::string& text) {
   return !failed;
 }
 
-int RunScript(const ReplayScript& script, const ReplayOptions& options) {
+int RunFrames(const ReplayScript& script, const ReplayOptions& options,
+              ReplaySoundRecorder& sounds) {
   std::string line;
   long long frame = 0;
   for (const std::string& messages : script.frameMessages) {
-    ClearRecordedSoundCalls();
+    sounds.Clear();
     for (char message : messages) {
       DeliverReplayMessage(message);
     }
@@ -119,14 +120,22 @@ int RunScript(const ReplayScript& script, const ReplayOptions& options) {
       return kExitWriteFailed;
     }
     line.clear();
-    AppendTraceLine(line, frame++, RecordedSoundCalls());
+    AppendTraceLine(line, frame++, sounds.Calls());
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
   return std::fflush(stdout) == 0 ? 0 : kExitWriteFailed;
 }
 
-// Pictures need every image; a trace alone does not, since the drawing
-// changes no field of the game but the animation.
+int RunScript(const ReplayScript& script, const ReplayOptions& options) {
+  ReplaySoundRecorder sounds;
+  InstallSoundSink(&sounds);
+  const int status = RunFrames(script, options, sounds);
+  InstallSoundSink(nullptr);
+  return status;
+}
+
+// Pictures need every image; a trace alone does not: without images the frame
+// runs the same rules, animation and pose and only draws less.
 bool OpenDisplay(const ReplayOptions& options) {
   const char* failure = OpenReplayDisplay();
   if (failure == nullptr) {

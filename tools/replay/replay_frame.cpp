@@ -1,9 +1,9 @@
 #include "tools/replay/replay_frame.h"
 
+#include "frame/frame.h"
 #include "game/pending_error.h"
 #include "platform/headless/headless_display.h"
 #include "video/display.h"
-#include "video/frame.h"
 
 const char* OpenReplayDisplay() {
   pendingError = nullptr;

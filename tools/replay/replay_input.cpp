@@ -1,7 +1,7 @@
 #include "tools/replay/replay_input.h"
 
 #include "game/game_state.h"
-#include "game/sound_calls.h"
+#include "game/sound_sink.h"
 
 namespace {
 
@@ -21,6 +21,6 @@ void DeliverReplayMessage(char message) {
   SetArrowFlags(message == 'R', message == 'L', message == 'D', message == 'U');
   if (message == 'S') {
     gameState.playing = 1;
-    MusicPlay();
+    InstalledSoundSink().MusicPlay();
   }
 }

@@ -2,32 +2,16 @@
 
 #include <cmath>
 
-#include "game/sound_calls.h"
-
-namespace {
-
-std::vector<std::string> soundCalls;
-
-}  // namespace
-
-const std::vector<std::string>& RecordedSoundCalls() {
-  return soundCalls;
+void ReplaySoundRecorder::PlayEffect(SoundId id) {
+  calls_.push_back("PlayEffect(" + std::to_string(SoundIndex(id)) + ")");
 }
 
-void ClearRecordedSoundCalls() {
-  soundCalls.clear();
-}
-
-void PlayEffect(SoundId id) {
-  soundCalls.push_back("PlayEffect(" + std::to_string(static_cast<int>(id)) + ")");
-}
-
-void MusicPlay() {
-  soundCalls.push_back("MusicPlay()");
+void ReplaySoundRecorder::MusicPlay() {
+  calls_.push_back("MusicPlay()");
 }
 
 // The rules pass whole numbers of beats per minute.
-void MusicSetTempo(double bpm) {
+void ReplaySoundRecorder::MusicSetTempo(double bpm) {
   const long long whole = std::llround(bpm);
-  soundCalls.push_back("MusicSetTempo(" + std::to_string(whole) + ")");
+  calls_.push_back("MusicSetTempo(" + std::to_string(whole) + ")");
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/game_state.h"
+#include "game/game_state_fields.h"
 
 namespace {
 
@@ -52,31 +53,18 @@ void AppendEvents(std::string& out, const std::vector<std::string>& events) {
   out += ']';
 }
 
+void AppendField(std::string& out, const char* key, long long value) {
+  AppendNumber(out, key, value);
+}
+
+template <typename Value, std::size_t Count>
+void AppendField(std::string& out, const char* key, const std::array<Value, Count>& values) {
+  AppendArray(out, key, values);
+}
+
 void AppendGameState(std::string& out) {
-  const GameState& s = gameState;
-  AppendNumber(out, "playerColumn", s.playerColumn);
-  AppendNumber(out, "playerRow", s.playerRow);
-  AppendNumber(out, "playerSpeed", s.playerSpeed);
-  AppendNumber(out, "playerPose", s.playerPose);
-  AppendArray(out, "ghostX", s.ghostX);
-  AppendArray(out, "ghostY", s.ghostY);
-  AppendArray(out, "ghostDx", s.ghostDx);
-  AppendArray(out, "ghostDy", s.ghostDy);
-  AppendNumber(out, "ghostSpeed", s.ghostSpeed);
-  AppendNumber(out, "respawnOdds", s.respawnOdds);
-  AppendNumber(out, "powerDuration", s.powerDuration);
-  AppendNumber(out, "playing", s.playing);
-  AppendArray(out, "ghostEaten", s.ghostEaten);
-  AppendNumber(out, "playerOffsetX", s.playerOffsetX);
-  AppendNumber(out, "playerOffsetY", s.playerOffsetY);
-  AppendNumber(out, "animCounter", s.animCounter);
-  AppendNumber(out, "level", s.level);
-  AppendNumber(out, "ghostPhase", s.ghostPhase);
-  AppendNumber(out, "powerTimer", s.powerTimer);
-  AppendNumber(out, "dotsLeft", s.dotsLeft);
-  AppendNumber(out, "lives", s.lives);
-  AppendNumber(out, "score", s.score);
-  AppendNumber(out, "record", s.record);
+  ForEachGameStateField(
+      gameState, [&out](const char* name, const auto& value) { AppendField(out, name, value); });
 }
 
 }  // namespace

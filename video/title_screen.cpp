@@ -1,8 +1,8 @@
-#include "game/game_rules.h"
+#include "video/title_screen.h"
+
 #include "game/game_state.h"
 #include "video/display.h"
 #include "video/font.h"
-#include "video/frame.h"
 
 namespace {
 
@@ -13,25 +13,21 @@ constexpr const char* kRecordLine = "        Punktrekord:~";
 constexpr const char* kCreditLine = "      Ein Spiel der Beispielwerkstatt~";
 constexpr const char* kAddressLine = "   Mehr Games unter: www.example.org~";
 
-void CoverScreenWithEmptyTiles() {
+}  // namespace
+
+void DrawTitleBackground() {
   for (int row = 0; row < kMazeRows; ++row) {
     for (int column = 0; column < kMazeColumns; ++column) {
-      BlitSprite(kCellSize * column, kCellSize * row, Leer);
+      BlitSprite(kCellSize * column, kCellSize * row, SpriteId::Leer);
     }
   }
 }
 
-}  // namespace
-
-void DrawTitleFrame() {
-  CoverScreenWithEmptyTiles();
-  // Before the texts, so that the record shown already counts the game just ended.
-  PrepareNewGame();
+void DrawTitleTexts(std::uint32_t record) {
   DrawTextLine(0, 80, kTitleLine);
   DrawTextLine(0, 160, kStartLine);
   DrawTextLine(0, 240, kRecordLine);
-  DrawNumber(436, 240, gameState.record);
+  DrawNumber(436, 240, record);
   DrawTextLine(0, 360, kCreditLine);
   DrawTextLine(0, 392, kAddressLine);
-  PresentFrame();
 }

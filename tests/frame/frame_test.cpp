@@ -1,26 +1,29 @@
 #include <string>
 #include <vector>
 
+#include "frame/frame.h"
+
 #include "game/game_rules.h"
 #include "game/game_state.h"
-#include "game/sound_calls.h"
+#include "game/sound_sink.h"
 #include "platform/headless/headless_display.h"
 #include "tests/video/video_fixture.h"
 #include "video/font.h"
-#include "video/frame.h"
-
-// The rules' sound calls, recorded instead of played.
-std::vector<double> tempoCalls;
-void PlayEffect(SoundId /*id*/) {}
-void MusicPlay() {}
-void MusicSetTempo(double bpm) {
-  tempoCalls.push_back(bpm);
-}
 
 namespace video_test {
 namespace {
 
 namespace headless = platform::headless;
+using enum SpriteId;
+
+// The rules' tempo calls, recorded instead of played.
+class TempoRecorder final : public SoundSink {
+ public:
+  void PlayEffect(SoundId /*id*/) override {}
+  void MusicPlay() override {}
+  void MusicSetTempo(double bpm) override { calls.push_back(bpm); }
+  std::vector<double> calls;
+};
 
 const platform::Surface& Shown() {
   return *headless::PresentedFrame();
@@ -65,12 +68,14 @@ TEST_F(TitleFrameTest, TitleFrameShowsTheLinesAndTheRecordCountingTheLastGame) {
     std::string shown;  // the digits, last one at x 436
   };
   const Case cases[] = {{4711, 0, "4711"}, {100, 52301, "52301"}, {900, 900, "900"}, {0, 0, "0"}};
+  TempoRecorder tempo;
+  InstallSoundSink(&tempo);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     gameState.playing = 0;
     gameState.record = c.record;
     gameState.score = c.score;
-    tempoCalls.clear();
+    tempo.calls.clear();
     RenderFrame();
     Expected expected;
     expected.Text(0, 80, "            GRINDO MOLAX~");
@@ -81,8 +86,9 @@ TEST_F(TitleFrameTest, TitleFrameShowsTheLinesAndTheRecordCountingTheLastGame) {
     expected.Text(0, 392, "   Mehr Games unter: www.example.org~");
     EXPECT_EQ(CountDifferences(Shown(), expected.picture), 0);
     EXPECT_EQ(gameState.score, 0u);  // a new game was prepared
-    EXPECT_EQ(tempoCalls, std::vector<double>{180.0});
+    EXPECT_EQ(tempo.calls, std::vector<double>{180.0});
   }
+  InstallSoundSink(nullptr);
   EXPECT_EQ(headless::PresentCount(), 4);
 }
 
@@ -153,10 +159,10 @@ TEST_F(PlayFrameTest, TheStatusLineShowsUpToFiveLivesAndTheScore) {
 TEST_F(PlayFrameTest, TheBoardShowsEveryCellFromBeforeTheTick) {
   StartGame();
   directionKeys.right = 1;
-  ASSERT_EQ(maze[8][3], Dot);
+  ASSERT_EQ(maze[8][3], CellValue(CellKind::Dot));
   RenderFrame();
   // The tick ate the dot under the player, yet this frame still shows it.
-  EXPECT_EQ(maze[8][3], Empty);
+  EXPECT_EQ(maze[8][3], CellValue(CellKind::Empty));
   EXPECT_EQ(PlayerX(), 32 * 3 + 2);
   EXPECT_TRUE(BlockIs(Shown(), 96, 256, 2, 32, SpriteColour(Punkt)));
   EXPECT_TRUE(PlayerShows(Mun1));
@@ -211,7 +217,7 @@ TEST_F(PlayFrameTest, ThePoseFollowsTheHeldDirectionAndTheAnimationPhase) {
     RenderFrame();
     EXPECT_EQ(gameState.animCounter, (c.counterBefore + 1) % 11);
     EXPECT_EQ(gameState.playerPose, c.pose);
-    EXPECT_TRUE(PlayerShows(static_cast<SpriteId>(Mun1 + c.pose - 1)));
+    EXPECT_TRUE(PlayerShows(SpriteAfter(Mun1, c.pose - 1)));
     ResetDisplayRecords();
   }
 }
@@ -250,7 +256,7 @@ TEST_F(PlayFrameTest, EatenGhostsAreDrawnNeitherNormalNorPoweredNorBlinking) {
     EXPECT_TRUE(GhostShows(0, normal ? Geist1 : Geist5));
     EXPECT_TRUE(GhostShows(2, normal ? Geist3 : Geist7));
     for (SpriteId hidden : {Geist2, Geist4, Geist6, Geist8}) {
-      EXPECT_FALSE(Contains(Shown(), SpriteColour(hidden))) << hidden;
+      EXPECT_FALSE(Contains(Shown(), SpriteColour(hidden))) << SpriteIndex(hidden);
     }
     ResetDisplayRecords();
   }
@@ -330,7 +336,7 @@ TEST_F(PlayFrameTest, TheBackBufferHoldsTheFrameBeforeLastAndBlackLeavesItVisibl
   // Leer with a black pixel: the title frame shows the frame before last through it.
   Picture leer = SolidPicture(32, 32, SpriteColour(Leer));
   leer.pixels[5 * 32 + 5] = 0;
-  WriteFile(kSpriteFiles[Leer], Bmp24(leer));
+  WriteFile(kSpriteFiles[SpriteIndex(Leer)], Bmp24(leer));
   Start();
   PresentFrame();  // shows kBackground; the back buffer now holds the older, black picture
   Paint(Back(), 0x5555);

@@ -1,0 +1,24 @@
+#include "app/game_layers.h"
+
+#include "audio/music.h"
+#include "audio/sound_effects.h"
+#include "frame/frame.h"
+#include "video/display.h"
+
+namespace {
+
+class AudioSoundSink final : public SoundSink {
+ public:
+  void PlayEffect(SoundId id) override { ::PlayEffect(id); }
+  void MusicPlay() override { ::MusicPlay(); }
+  void MusicSetTempo(double bpm) override { ::MusicSetTempo(bpm); }
+};
+
+AudioSoundSink audioSink;
+
+}  // namespace
+
+ShellLayers GameLayers() {
+  return {InitDisplay,         LoadSprites,  InitSoundEffects, InitMusic, ReleaseDisplay,
+          ReleaseSoundEffects, ReleaseMusic, RenderFrame,      &audioSink};
+}
