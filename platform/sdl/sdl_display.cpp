@@ -88,7 +88,7 @@ bool FlipSurfaces(Surface* primary) {
   if (device == nullptr || device->window == nullptr) {
     return false;
   }
-  return device->presenter.Present(device->window, *primary) == 0;
+  return device->presenter.Present(device->window, *primary);
 }
 
 void ReleaseSurface(Surface* surface) {
