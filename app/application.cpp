@@ -11,36 +11,32 @@ namespace {
 
 bool shutDown = false;
 
-int RegisterShellWindowClass(platform::InstanceHandle instance) {
+// The class and the window belong to the one program: the instance picks
+// nothing here.
+int RegisterShellWindowClass(platform::InstanceHandle /*instance*/) {
   platform::WindowClass windowClass;
-  windowClass.style = platform::kClassRedrawVertical | platform::kClassRedrawHorizontal;
   windowClass.procedure = WindowProc;
-  windowClass.classExtraBytes = 0;
-  windowClass.windowExtraBytes = 4;
-  windowClass.instance = instance;
   windowClass.cursor = platform::ClassCursor::Arrow;
-  windowClass.background = platform::ClassBackground::Black;
   windowClass.className = kWindowClassName;
-  return platform::RegisterWindowClass(windowClass) != 0 ? 1 : 0;
+  return platform::RegisterWindowClass(windowClass) ? 1 : 0;
 }
 
-platform::WindowHandle CreateShellWindow(platform::InstanceHandle instance) {
+platform::WindowHandle CreateShellWindow(platform::InstanceHandle /*instance*/) {
   platform::WindowSpec spec;
-  spec.extendedStyle = 0;
   spec.className = kWindowClassName;
   spec.title = kWindowTitle;
-  spec.style = platform::kStylePopup | platform::kStyleVisible;
+  spec.popup = true;
+  spec.visible = true;
   spec.x = 0;
   spec.y = 0;
   spec.width = platform::ScreenWidth();
   spec.height = platform::ScreenHeight();
-  spec.instance = instance;
   return platform::CreateMainWindow(spec);
 }
 
 }  // namespace
 
-int InitApplication(platform::InstanceHandle instance, int showCommand) {
+int InitApplication(platform::InstanceHandle instance, platform::ShowCommand showCommand) {
   shutDown = false;
   if (RegisterShellWindowClass(instance) == 0) {
     pendingError = "Error Registering Window Class";

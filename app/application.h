@@ -8,7 +8,7 @@ inline constexpr const char* kWindowClassName = "Spiel";
 
 // Creates the window and starts every service in order; 1 when all started,
 // 0 at the first failure with its text in pendingError.
-int InitApplication(platform::InstanceHandle instance, int showCommand);
+int InitApplication(platform::InstanceHandle instance, platform::ShowCommand showCommand);
 
 // Releases everything that exists, in order, then shows the pending error, if
 // any. A second call releases nothing and shows nothing.

@@ -7,5 +7,5 @@
 // show command (no starting process asks for another here).
 int main() {
   InstallShellLayers(GameLayers());
-  return WinMain(platform::ProgramInstance(), nullptr, "", platform::kShowDefault);
+  return WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);
 }

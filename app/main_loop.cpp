@@ -48,7 +48,7 @@ int RunMainLoop() {
   int running = 1;
   while (running == 1) {
     if (platform::PollMessage(message)) {
-      if (message.id == platform::kMessageQuit) {
+      if (message.id == platform::MessageId::Quit) {
         running = 0;
       }
       // The quit message too goes through both, like any other.

@@ -4,7 +4,7 @@
 #include "app/main_loop.h"
 
 int WinMain(platform::InstanceHandle instance, platform::InstanceHandle /*previousInstance*/,
-            const char* /*commandLine*/, int showCommand) {
+            const char* /*commandLine*/, platform::ShowCommand showCommand) {
   if (InitApplication(instance, showCommand) == 0) {
     // The window, if it was made, stays until the process ends.
     ShutdownApplication();

@@ -5,4 +5,4 @@
 // The program: start-up, the main loop, and 0 as the exit code in every case.
 // The command line is ignored.
 int WinMain(platform::InstanceHandle instance, platform::InstanceHandle previousInstance,
-            const char* commandLine, int showCommand);
+            const char* commandLine, platform::ShowCommand showCommand);

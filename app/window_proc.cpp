@@ -38,14 +38,14 @@ void HandleKeyDown(platform::WindowHandle window, std::uintptr_t key) {
 
 }  // namespace
 
-std::intptr_t WindowProc(platform::WindowHandle window, std::uint32_t id, std::uintptr_t wParam,
-                         std::intptr_t lParam) {
-  if (id == platform::kMessageDestroy) {
+std::intptr_t WindowProc(platform::WindowHandle window, platform::MessageId id,
+                         std::uintptr_t wParam, std::intptr_t lParam) {
+  if (id == platform::MessageId::Destroy) {
     ShutdownApplication();
     platform::PostQuitMessage(0);
     return 0;
   }
-  if (id == platform::kMessageKeyDown) {
+  if (id == platform::MessageId::KeyDown) {
     HandleKeyDown(window, wParam);
     return 0;
   }

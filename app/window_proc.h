@@ -5,5 +5,5 @@
 #include "platform/window.h"
 
 // The procedure of the program's one window: the keyboard's only way in.
-std::intptr_t WindowProc(platform::WindowHandle window, std::uint32_t id, std::uintptr_t wParam,
-                         std::intptr_t lParam);
+std::intptr_t WindowProc(platform::WindowHandle window, platform::MessageId id,
+                         std::uintptr_t wParam, std::intptr_t lParam);

@@ -3,94 +3,91 @@
 #include "assets/data_files.h"
 #include "game/pending_error.h"
 
-#include <cstring>
+#include <climits>
 
 namespace {
 
-constexpr uint32_t kRepeatsAfterFirstPass = 999;  // 1000 passes in all
+constexpr std::uint32_t kRepeatsAfterFirstPass = 999;  // 1000 passes in all
 constexpr int kActivity = 1;
 constexpr double kStartTempo = 180;
-
-// Fills the description's class and file name; the rest stays as it was.
-void DescribeFile(platform::MusicObjectDescription& description,
-                  platform::MusicObjectClass objectClass, const char* fileName) {
-  description.objectClass = objectClass;
-  std::memset(description.fileName, 0, sizeof description.fileName);
-  std::strncpy(description.fileName, fileName, sizeof description.fileName - 1);
-}
 
 template <typename T>
 void ReleaseField(T*& field) {
   if (field != nullptr) {
-    platform::Release(field);
+    Release(field);  // the engine's or the platform's, by the field's type
     field = nullptr;
   }
+}
+
+// One play of the composed segment: its passes in all are the repeats after
+// the first plus that first one. With its tempo track on, the segment sets
+// its own tempo; with it off, the tempo last sent goes on (the segment's own
+// until a tempo was sent).
+platform::MidiPlay PlayOf(const music::MusicSegment& segment) {
+  platform::MidiPlay play;
+  play.file = segment.midiFile.data();
+  play.bytes = segment.midiFile.size();
+  play.passes =
+      segment.repeats >= INT_MAX - 1 ? INT_MAX - 1 : static_cast<int>(segment.repeats) + 1;
+  play.outsideTempo = segment.tempoDisabled;
+  play.fallbackTempo = segment.ownTempo;
+  return play;
 }
 
 }  // namespace
 
 int InitMusic() {
-  if (platform::CreateMusicPerformance(&musicObjects.performance) < 0) {
+  musicObjects.performance = platform::CreateMusicPerformance();
+  if (musicObjects.performance == nullptr) {
     pendingError = "Error creating DirectMusicPerformance object";
     return 0;
   }
-  if (platform::CreateMusicLoader(&musicObjects.loader) < 0) {
+  musicObjects.loader = music::CreateMusicLoader();
+  if (musicObjects.loader == nullptr) {
     pendingError = "Error creating DirectMusicLoader object";
     return 0;
   }
-  if (platform::CreateMusicComposer(&musicObjects.composer) < 0) {
+  musicObjects.composer = music::CreateMusicComposer();
+  if (musicObjects.composer == nullptr) {
     pendingError = "Error creating DirectMusicComposer object";
     return 0;
   }
   // The results of the set-up steps, the first play, the tempo switch and the
   // first tempo are not tested: start-up goes on even if they fail.
   platform::PerformanceInit(musicObjects.performance);
-  const uint32_t autoDownload = 1;
-  platform::PerformanceSetGlobalParam(musicObjects.performance,
-                                      platform::MusicGlobalParam::AutoDownload, &autoDownload,
-                                      sizeof autoDownload);
+  platform::PerformanceSetAutoDownload(musicObjects.performance, true);
   platform::PerformanceAddPort(musicObjects.performance);
   if (ComposeMusic() == 0) {
     pendingError = "Error loading music";
     return 0;
   }
   MusicPlay();
-  platform::SegmentSetParam(musicObjects.musicSegment, platform::MusicSegmentParam::DisableTempo,
-                            0xFFFF, 0, 0, nullptr);
+  music::SegmentDisableTempo(musicObjects.musicSegment);
   MusicSetTempo(kStartTempo);
   return 1;
 }
 
 int ComposeMusic() {
-  platform::LoaderEnableCache(musicObjects.loader, platform::MusicCacheType::AllTypes, true);
-  platform::MusicObjectDescription description;
-  std::memset(&description, 0, sizeof description);
-  description.size = sizeof description;
-  description.validData =
-      platform::kMusicDescClass | platform::kMusicDescFileName | platform::kMusicDescFullPath;
-
-  // A load fails when no object comes back, whatever the loader's result says.
-  DescribeFile(description, platform::MusicObjectClass::Segment, kTemplateFileName);
-  platform::LoaderGetObject(musicObjects.loader, description, &musicObjects.musicTemplate);
+  music::LoaderEnableCache(musicObjects.loader, true);
+  musicObjects.musicTemplate = music::LoaderGetTemplate(musicObjects.loader, kTemplateFileName);
   if (musicObjects.musicTemplate == nullptr) {
     return 0;
   }
-  DescribeFile(description, platform::MusicObjectClass::Style, kStyleFileName);
-  platform::LoaderGetObject(musicObjects.loader, description, &musicObjects.musicStyle);
+  musicObjects.musicStyle = music::LoaderGetStyle(musicObjects.loader, kStyleFileName);
   if (musicObjects.musicStyle == nullptr) {
     return 0;
   }
-  DescribeFile(description, platform::MusicObjectClass::ChordMap, kChordMapFileName);
-  platform::LoaderGetObject(musicObjects.loader, description, &musicObjects.chordMap);
+  musicObjects.chordMap = music::LoaderGetChordMap(musicObjects.loader, kChordMapFileName);
   if (musicObjects.chordMap == nullptr) {
     return 0;
   }
-  if (platform::ComposeSegmentFromTemplate(
-          musicObjects.composer, musicObjects.musicStyle, musicObjects.musicTemplate, kActivity,
-          musicObjects.chordMap, &musicObjects.musicSegment) != 0) {
+  musicObjects.musicSegment = music::ComposeSegmentFromTemplate(
+      musicObjects.composer, musicObjects.musicStyle, musicObjects.musicTemplate, kActivity,
+      musicObjects.chordMap);
+  if (musicObjects.musicSegment == nullptr) {
     return 0;
   }
-  platform::SegmentSetRepeats(musicObjects.musicSegment, kRepeatsAfterFirstPass);
+  music::SegmentSetRepeats(musicObjects.musicSegment, kRepeatsAfterFirstPass);
   return 1;
 }
 
@@ -99,33 +96,23 @@ void MusicPlay() {
   if (musicObjects.performance == nullptr || musicObjects.musicSegment == nullptr) {
     return;
   }
-  platform::PerformancePlaySegment(musicObjects.performance, musicObjects.musicSegment, 0, 0);
+  platform::PerformancePlaySegment(musicObjects.performance, PlayOf(*musicObjects.musicSegment));
 }
 
 void MusicSetTempo(double bpm) {
   if (musicObjects.performance == nullptr) {
     return;
   }
-  platform::MusicTempoMessage* message = nullptr;
-  if (platform::PerformanceAllocMessage(musicObjects.performance, sizeof *message, &message) < 0 ||
-      message == nullptr) {
-    return;
-  }
-  std::memset(message, 0, sizeof *message);
-  message->size = sizeof *message;
-  message->flags = platform::kMusicMessageRefTime;
-  message->time = 0;  // already past: the new tempo holds at once
-  message->type = platform::kMusicMessageTempo;
-  message->tempo = bpm;
-  platform::PerformanceSendMessage(musicObjects.performance, message);
+  // Acts at once; a refused tempo leaves the one that holds.
+  platform::PerformanceSendTempo(musicObjects.performance, bpm);
 }
 
 void ReleaseMusic() {
   if (musicObjects.loader != nullptr) {
-    platform::LoaderClearCache(musicObjects.loader, platform::MusicCacheType::AllTypes);
+    music::LoaderClearCache(musicObjects.loader);
   }
   if (musicObjects.performance != nullptr) {
-    platform::PerformanceStop(musicObjects.performance, nullptr, 0, 0);
+    platform::PerformanceStop(musicObjects.performance);
     platform::PerformanceCloseDown(musicObjects.performance);
   }
   ReleaseField(musicObjects.musicSegment);

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "platform/music.h"
+#include "audio/music/music_engine.h"
+#include "platform/music_synth.h"
 
 // The background music: composed once at start-up from the template, the style
 // and the chord map, played 1000 times over, restarted and re-tempoed by the
 // game.
 struct MusicObjects {
   platform::MusicPerformance* performance = nullptr;
-  platform::MusicLoader* loader = nullptr;
-  platform::MusicComposer* composer = nullptr;
-  platform::MusicSegment* musicTemplate = nullptr;
-  platform::MusicStyle* musicStyle = nullptr;
-  platform::MusicChordMap* chordMap = nullptr;
-  platform::MusicSegment* musicSegment = nullptr;
+  music::MusicLoader* loader = nullptr;
+  music::MusicComposer* composer = nullptr;
+  music::MusicSegment* musicTemplate = nullptr;
+  music::MusicStyle* musicStyle = nullptr;
+  music::MusicChordMap* chordMap = nullptr;
+  music::MusicSegment* musicSegment = nullptr;
 };
 
 inline MusicObjects musicObjects;

@@ -9,33 +9,25 @@
 
 namespace {
 
-constexpr std::uint32_t kEffectBufferFlags =
-    platform::kSoundBufferStatic | platform::kSoundBufferCtrlFrequency |
-    platform::kSoundBufferCtrlPan | platform::kSoundBufferCtrlVolume;
-
 // Makes the effect's buffer and fills it once with the file's samples.
 int MakeEffectBuffer(int id, const WaveData& wave) {
   const std::uint32_t bytes = wave.DataSize();
-  platform::WaveFormat format;  // all zero, and stays so when the wave did not load
+  WaveFormat format;  // all zero, and stays so when the wave did not load
   wave.ReadFormat(format);
 
-  platform::SoundBufferDesc desc;
-  desc.flags = kEffectBufferFlags;
-  desc.bufferBytes = bytes;
-  desc.format = &format;
   platform::SoundBuffer*& buffer = soundEffects.soundBuffers[id];
-  if (platform::CreateSoundBuffer(soundEffects.soundDevice, desc, &buffer) != 0) {
+  buffer = platform::CreateSoundBuffer(soundEffects.soundDevice, BufferFormatOf(format), bytes);
+  if (buffer == nullptr) {
     pendingError = "CreateBuffer FAILED";
     return 0;
   }
-  void* region = nullptr;
-  std::uint32_t regionBytes = 0;
-  if (platform::LockSoundBuffer(buffer, 0, bytes, &region, &regionBytes) != 0) {
+  const platform::SoundRegion region = platform::LockSoundBuffer(buffer, 0, bytes);
+  if (region.bytes == nullptr) {
     pendingError = "Error Loading Sound";
     return 0;
   }
-  const std::uint32_t count = wave.ReadData(region, regionBytes);
-  if (platform::UnlockSoundBuffer(buffer, region, count) != 0) {
+  const std::uint32_t count = wave.ReadData(region.bytes, region.size);
+  if (!platform::UnlockSoundBuffer(buffer, region, count)) {
     pendingError = "Error Loading Sound";
     return 0;
   }
@@ -55,13 +47,14 @@ static_assert(kSoundFileNames.size() == kSoundCount, "one wave file per sound ef
 
 const std::array<const char*, kSoundCount> kSoundFiles = kSoundFileNames;
 
-int InitSoundEffects(platform::WindowHandle window) {
-  if (platform::CreateSoundDevice(&soundEffects.soundDevice) != 0) {
+int InitSoundEffects(platform::WindowHandle /*window*/) {
+  // The window is not needed to share the device here.
+  soundEffects.soundDevice = platform::CreateSoundDevice();
+  if (soundEffects.soundDevice == nullptr) {
     pendingError = "DirectSoundCreate FAILED";
     return 0;
   }
-  if (platform::SetSoundCooperativeLevel(soundEffects.soundDevice, window,
-                                         platform::kSoundLevelNormal) != 0) {
+  if (!platform::SetSoundCooperativeLevel(soundEffects.soundDevice)) {
     // The same text as the display's cooperative-level failure.
     pendingError = "SetCooperativeLevel FAILED";
     return 0;
@@ -88,22 +81,20 @@ void PlayEffect(SoundId effect) {
   if (id < 0 || id >= kSoundCount || soundEffects.soundBuffers[id] == nullptr) {
     return;
   }
-  std::uint32_t status = 0;
-  platform::GetSoundBufferStatus(soundEffects.soundBuffers[id], &status);
-  if ((status & platform::kSoundStatusBufferLost) != 0) {
+  if (platform::GetSoundBufferStatus(soundEffects.soundBuffers[id]).lost) {
     RestoreSounds();
   }
   // A failed reload can leave the slot empty.
   if (soundEffects.soundBuffers[id] != nullptr) {
     // Still sounding: the platform leaves it where it is, so an effect is
     // never restarted and never gets a second voice.
-    platform::PlaySoundBuffer(soundEffects.soundBuffers[id], 0);
+    platform::PlaySoundBuffer(soundEffects.soundBuffers[id]);
   }
 }
 
 int RestoreSounds() {
   for (platform::SoundBuffer* buffer : soundEffects.soundBuffers) {
-    if (buffer != nullptr && platform::RestoreSoundBuffer(buffer) != 0) {
+    if (buffer != nullptr && !platform::RestoreSoundBuffer(buffer)) {
       return 0;  // the device is still taken: a later request tries again
     }
   }

@@ -14,8 +14,8 @@ constexpr std::uint32_t kWaveForm = MakeFourCC("WAVE");
 constexpr std::uint32_t kFormatId = MakeFourCC("fmt ");
 constexpr std::uint32_t kDataId = MakeFourCC("data");
 
-platform::WaveFormat DecodeFormat(const std::uint8_t (&bytes)[platform::kWaveFormatBytes]) {
-  platform::WaveFormat format;
+WaveFormat DecodeFormat(const std::uint8_t (&bytes)[kWaveFormatBytes]) {
+  WaveFormat format;
   format.formatTag = ReadLittle16(bytes);
   format.channels = ReadLittle16(bytes + 2);
   format.samplesPerSec = ReadLittle32(bytes + 4);
@@ -35,7 +35,7 @@ bool DescendTo(RiffReader& reader, std::uint32_t id, RiffChunk* chunk) {
 
 // Silence of the file's samples: unsigned 8-bit sound is centred on 128.
 std::uint8_t SilenceByte(const WaveData& wave) {
-  platform::WaveFormat format;
+  WaveFormat format;
   if (wave.ReadFormat(format) == 1 && format.bitsPerSample == 8) {
     return 128;
   }
@@ -77,7 +77,7 @@ int WaveData::Load(const char* fileName) {
   return 1;
 }
 
-int WaveData::ReadFormat(platform::WaveFormat& format) const {
+int WaveData::ReadFormat(WaveFormat& format) const {
   if (data == nullptr) {
     return 0;
   }
@@ -88,7 +88,7 @@ int WaveData::ReadFormat(platform::WaveFormat& format) const {
   }
   // 18 bytes whatever the chunk's size: with a 16-byte PCM chunk the last
   // two are the first bytes of the next chunk, and nobody reads them.
-  std::uint8_t bytes[platform::kWaveFormatBytes] = {};
+  std::uint8_t bytes[kWaveFormatBytes] = {};
   reader.Read(bytes, sizeof bytes);
   reader.Ascend(chunk);
   format = DecodeFormat(bytes);

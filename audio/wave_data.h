@@ -9,6 +9,25 @@
 // points). No larger file can hold a sound that plays, so none is read.
 inline constexpr std::uint32_t kMaxWaveFileBytes = platform::kMaxSoundBufferBytes + 1024 * 1024;
 
+// The sample format of a wave file, as its 18-byte format record holds it.
+struct WaveFormat {
+  std::uint16_t formatTag = 0;  // 1 = PCM, the only tag a buffer accepts
+  std::uint16_t channels = 0;
+  std::uint32_t samplesPerSec = 0;
+  std::uint32_t avgBytesPerSec = 0;  // not needed to play; never checked
+  std::uint16_t blockAlign = 0;      // bytes of one frame: channels * bits / 8
+  std::uint16_t bitsPerSample = 0;
+  std::uint16_t extraSize = 0;  // size of extra format bytes; ignored for PCM
+};
+
+inline constexpr int kWaveFormatBytes = 18;
+
+// What a sound buffer needs of the record.
+inline platform::SoundFormat BufferFormatOf(const WaveFormat& format) {
+  return platform::SoundFormat{format.formatTag, format.channels, format.samplesPerSec,
+                               format.blockAlign, format.bitsPerSample};
+}
+
 // One whole RIFF WAVE file held in memory. Every reading operation walks the
 // file's chunks afresh from its first byte, through a reader of its own that
 // lives only for that operation; nothing is parsed or cached in between.
@@ -30,7 +49,7 @@ class WaveData {
   // that chunk's size (bytes past the file's end read as 0). 1 when the
   // record holds a block and the file has a "fmt " chunk; otherwise 0, and
   // format is left as it was.
-  int ReadFormat(platform::WaveFormat& format) const;
+  int ReadFormat(WaveFormat& format) const;
 
   // The size the "data" chunk claims; 0 without a block or a "data" chunk.
   std::uint32_t DataSize() const;

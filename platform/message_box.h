@@ -5,7 +5,7 @@ namespace platform {
 
 // Shows the text under the title with one OK button and returns once it is
 // dismissed. The text also goes to standard error, so a run without a display
-// still tells the user. Returns 1 when the box was shown, 0 otherwise.
-int ShowMessageBox(const char* text, const char* title);
+// still tells the user. Returns whether the box was shown.
+bool ShowMessageBox(const char* text, const char* title);
 
 }  // namespace platform

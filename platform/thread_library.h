@@ -5,8 +5,8 @@
 // the two steps keep their places in the start-up and shutdown order.
 namespace platform {
 
-// Returns 0 on success.
-int OpenThreadLibrary();
+// Returns true on success.
+bool OpenThreadLibrary();
 void CloseThreadLibrary();
 
 }  // namespace platform

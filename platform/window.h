@@ -15,31 +15,32 @@ struct Instance;
 using InstanceHandle = const Instance*;
 InstanceHandle ProgramInstance();
 
-// Show commands that the start-up can hand on.
-inline constexpr int kShowHide = 0;
-inline constexpr int kShowNormal = 1;
-inline constexpr int kShowDefault = 10;
+// How the start-up asks for the window to be shown.
+enum class ShowCommand { Hide, Normal, Default };
 
-// Message ids. Every message that is not a key-down reaches the window
-// procedure as "any other message"; the ids only tell them apart.
-inline constexpr std::uint32_t kMessageNull = 0x0000;  // some other window event
-inline constexpr std::uint32_t kMessageDestroy = 0x0002;
-inline constexpr std::uint32_t kMessageMove = 0x0003;
-inline constexpr std::uint32_t kMessageSize = 0x0005;
-inline constexpr std::uint32_t kMessageActivate = 0x0006;
-inline constexpr std::uint32_t kMessagePaint = 0x000F;
-inline constexpr std::uint32_t kMessageClose = 0x0010;
-inline constexpr std::uint32_t kMessageQuit = 0x0012;
-inline constexpr std::uint32_t kMessageShowWindow = 0x0018;
-inline constexpr std::uint32_t kMessageKeyDown = 0x0100;
-inline constexpr std::uint32_t kMessageKeyUp = 0x0101;
-inline constexpr std::uint32_t kMessageChar = 0x0102;
-inline constexpr std::uint32_t kMessageMouseMove = 0x0200;
-inline constexpr std::uint32_t kMessageMouseButton = 0x0201;
-inline constexpr std::uint32_t kMessageMouseWheel = 0x020A;
+// The kinds of message. Every message that is not a key-down reaches the
+// window procedure as "any other message"; the kinds only tell them apart.
+enum class MessageId : std::uint8_t {
+  Other,  // some other window event
+  Destroy,
+  Move,
+  Size,
+  Activate,
+  Paint,
+  Close,
+  Quit,
+  ShowWindow,
+  KeyDown,
+  KeyUp,
+  Char,
+  MouseMove,
+  MouseButton,
+  MouseWheel,
+};
 
 // Virtual-key codes carried in wParam of key-down and key-up. Letters are
-// their upper-case ASCII code, digits their ASCII digit.
+// their upper-case ASCII code, digits their ASCII digit: codes rather than an
+// enum, because input scripts and the character message are written in them.
 inline constexpr std::uintptr_t kKeyBackspace = 8;
 inline constexpr std::uintptr_t kKeyTab = 9;
 inline constexpr std::uintptr_t kKeyReturn = 13;
@@ -72,68 +73,57 @@ constexpr std::uintptr_t CharacterOfKey(std::uintptr_t key) {
 
 struct Message {
   WindowHandle window = nullptr;  // none for the quit message
-  std::uint32_t id = 0;
-  std::uintptr_t wParam = 0;
-  std::intptr_t lParam = 0;
+  MessageId id = MessageId::Other;
+  std::uintptr_t wParam = 0;  // the key, the character, the exit code or the visibility
+  std::intptr_t lParam = 0;   // of a key-down: kKeyRepeatFlag, and a repeat count of 1
 };
 
-using WindowProcedure = std::intptr_t (*)(WindowHandle window, std::uint32_t id,
-                                          std::uintptr_t wParam, std::intptr_t lParam);
-
-// Class styles and window styles.
-inline constexpr std::uint32_t kClassRedrawVertical = 0x0001;
-inline constexpr std::uint32_t kClassRedrawHorizontal = 0x0002;
-inline constexpr std::uint32_t kStylePopup = 0x80000000u;    // no frame, caption or menu
-inline constexpr std::uint32_t kStyleVisible = 0x10000000u;  // shown at once
+using WindowProcedure = std::intptr_t (*)(WindowHandle window, MessageId id, std::uintptr_t wParam,
+                                          std::intptr_t lParam);
 
 enum class ClassCursor { None, Arrow };
-enum class ClassBackground { None, Black };
 
+// What the window is made from: the procedure that hears its messages and
+// the cursor shown over it.
 struct WindowClass {
-  std::uint32_t style = 0;
   WindowProcedure procedure = nullptr;
-  int classExtraBytes = 0;
-  int windowExtraBytes = 0;
-  InstanceHandle instance = nullptr;
   ClassCursor cursor = ClassCursor::None;
-  ClassBackground background = ClassBackground::None;
   const char* className = nullptr;
 };
 
 struct WindowSpec {
-  std::uint32_t extendedStyle = 0;
   const char* className = nullptr;
   const char* title = nullptr;
-  std::uint32_t style = 0;
+  bool popup = false;    // no frame, caption or menu
+  bool visible = false;  // shown at once
   int x = 0;
   int y = 0;
   int width = 0;
   int height = 0;
-  InstanceHandle instance = nullptr;
 };
 
-// Registers the class; a non-zero class id, or 0 on failure. Registering a
-// name again replaces the earlier registration.
-std::uint16_t RegisterWindowClass(const WindowClass& windowClass);
+// Registers the class; false on failure. Registering a name again replaces
+// the earlier registration.
+[[nodiscard]] bool RegisterWindowClass(const WindowClass& windowClass);
 
 // The screen's size in pixels as the desktop has it; 0 on failure.
 int ScreenWidth();
 int ScreenHeight();
 
 // Creates the window of a registered class; null on failure.
-WindowHandle CreateMainWindow(const WindowSpec& spec);
+[[nodiscard]] WindowHandle CreateMainWindow(const WindowSpec& spec);
 
 // Shows or hides the window (a show-window message is sent to its procedure).
 // Returns whether it was visible before.
-int ShowWindow(WindowHandle window, int showCommand);
+bool ShowWindow(WindowHandle window, ShowCommand command);
 
 // Paints the window at once (a paint message is sent to its procedure).
-int UpdateWindow(WindowHandle window);
+bool UpdateWindow(WindowHandle window);
 
 // Destroys the window: the destroy message reaches the procedure before this
 // returns. Destroying a destroyed window, or one being destroyed, does nothing.
-// Returns 1 when this call destroyed the window.
-int DestroyWindow(WindowHandle window);
+// Returns true when this call destroyed the window.
+bool DestroyWindow(WindowHandle window);
 
 // Without waiting, takes the oldest message for this thread out of the queue.
 // Once a quit is requested and no other message waits, it takes the quit
@@ -150,7 +140,7 @@ std::intptr_t DispatchMessage(const Message& message);
 
 // The default handling of a message: a close request destroys the window,
 // everything else is ignored. Returns 0.
-std::intptr_t DefaultWindowProcedure(WindowHandle window, std::uint32_t id, std::uintptr_t wParam,
+std::intptr_t DefaultWindowProcedure(WindowHandle window, MessageId id, std::uintptr_t wParam,
                                      std::intptr_t lParam);
 
 // Requests the quit message with this exit code in its wParam.

@@ -6,23 +6,26 @@ DisplaySurfaces displaySurfaces = {};
 
 int InitDisplay(platform::WindowHandle window) {
   DisplaySurfaces& d = displaySurfaces;
-  if (platform::CreateDisplayDevice(&d.directDraw) != 0) {
+  d.directDraw = platform::CreateDisplayDevice();
+  if (d.directDraw == nullptr) {
     pendingError = "DirectDrawCreate FAILED";
     return 0;
   }
-  if (platform::SetExclusiveFullScreen(d.directDraw, window) != 0) {
+  if (!platform::SetExclusiveFullScreen(d.directDraw, window)) {
     pendingError = "SetCooperativeLevel FAILED";
     return 0;
   }
-  if (platform::SetDisplayMode(d.directDraw, 640, 480, 16) != 0) {
+  if (!platform::SetDisplayMode(d.directDraw, {640, 480})) {
     pendingError = "Error Setting Display Mode";
     return 0;
   }
-  if (platform::CreateFlipChain(d.directDraw, 1, &d.primary) != 0) {
+  d.primary = platform::CreateFlipChain(d.directDraw);
+  if (d.primary == nullptr) {
     pendingError = "CreateSurface FAILED";
     return 0;
   }
-  if (platform::GetAttachedBackBuffer(d.primary, &d.backBuffer) != 0) {
+  d.backBuffer = platform::GetAttachedBackBuffer(d.primary);
+  if (d.backBuffer == nullptr) {
     pendingError = "CreateSurface FAILED";
     return 0;
   }
@@ -31,8 +34,7 @@ int InitDisplay(platform::WindowHandle window) {
 
 void BlitSprite(int x, int y, SpriteId id) {
   // A copy that fails leaves its part of the frame undrawn; nothing is reported.
-  platform::FastCopy(displaySurfaces.backBuffer, x, y, displaySurfaces.sprites[SpriteIndex(id)],
-                     nullptr);
+  platform::FastCopy(displaySurfaces.backBuffer, x, y, displaySurfaces.sprites[SpriteIndex(id)]);
 }
 
 void PresentFrame() {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/display.h"
+#include "platform/display_device.h"
 #include "platform/window_handle.h"
 
 // The 21 images, named after their files, in load order.

@@ -20,11 +20,9 @@ platform::Surface* LoadBitmapSurface(const char* file) {
   if (bitmap == nullptr) {
     return nullptr;
   }
-  int width = 0;
-  int height = 0;
-  platform::GetBitmapSize(bitmap, &width, &height);
-  platform::Surface* surface = nullptr;
-  if (platform::CreateOffscreenSurface(displaySurfaces.directDraw, width, height, &surface) != 0) {
+  const platform::Size size = platform::GetBitmapSize(bitmap);
+  platform::Surface* surface = platform::CreateOffscreenSurface(displaySurfaces.directDraw, size);
+  if (surface == nullptr) {
     platform::DeleteBitmap(bitmap);
     return nullptr;
   }
@@ -43,7 +41,7 @@ int LoadSprites() {
     }
   }
   for (platform::Surface* sprite : displaySurfaces.sprites) {
-    platform::SetSourceColorKey(sprite, 0, 0);  // black is transparent in every copy
+    platform::SetSourceColorKey(sprite, {0, 0});  // black is transparent in every copy
   }
   return 1;
 }

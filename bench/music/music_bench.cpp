@@ -1,7 +1,7 @@
 #include "audio/music.h"
+#include "audio/music/composer.h"
 #include "music_fixture.h"
 #include "platform/headless/headless_music.h"
-#include "platform/music/composer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ BENCHMARK(BM_InitMusic)->Unit(benchmark::kMillisecond);
 
 // The composer alone, from parsed files to MIDI bytes.
 void BM_ComposeOnly(benchmark::State& state) {
-  using namespace platform::music;
+  using namespace music;
   TemplateData form;
   StyleData style;
   ChordMapData harmony;

@@ -43,10 +43,10 @@ void SetUpDisplay() {
   for (int id = 0; id < kSpriteCount; ++id) {
     const int width = id == SpriteIndex(Zeichensatz) ? 512 : 32;
     const int height = id == SpriteIndex(Zeichensatz) ? 48 : 32;
-    platform::CreateOffscreenSurface(displaySurfaces.directDraw, width, height,
-                                     &displaySurfaces.sprites[id]);
+    displaySurfaces.sprites[id] =
+        platform::CreateOffscreenSurface(displaySurfaces.directDraw, {width, height});
     FillSprite(*displaySurfaces.sprites[id], id);
-    platform::SetSourceColorKey(displaySurfaces.sprites[id], 0, 0);
+    platform::SetSourceColorKey(displaySurfaces.sprites[id], {0, 0});
   }
 }
 

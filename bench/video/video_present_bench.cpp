@@ -44,7 +44,7 @@ struct Presenter {
 struct WindowSurfacePresenter : Presenter {
   explicit WindowSurfacePresenter(SDL_Window* window) : window_(window) {}
   bool Present(const platform::Surface& frame) override {
-    return presenter_.Present(window_, frame) == 0;
+    return presenter_.Present(window_, frame);
   }
   SDL_Window* window_;
   platform::sdl::WindowPresenter presenter_;

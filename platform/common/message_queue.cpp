@@ -10,21 +10,21 @@ bool MessageQueue::Take(Message& message) {
   }
   if (quitRequested) {
     quitRequested = false;
-    message = Message{nullptr, kMessageQuit, static_cast<std::uintptr_t>(quitCode), 0};
+    message = Message{nullptr, MessageId::Quit, static_cast<std::uintptr_t>(quitCode), 0};
     return true;
   }
   return false;
 }
 
 bool MessageQueue::QueueCharacterOf(const Message& message) {
-  if (message.id != kMessageKeyDown) {
+  if (message.id != MessageId::KeyDown) {
     return false;
   }
   const std::uintptr_t character = CharacterOfKey(message.wParam);
   if (character == 0) {
     return false;
   }
-  messages.push_front(Message{message.window, kMessageChar, character, message.lParam});
+  messages.push_front(Message{message.window, MessageId::Char, character, message.lParam});
   return true;
 }
 

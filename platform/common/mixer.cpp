@@ -44,7 +44,7 @@ float DecodeSample(const std::uint8_t* sample, int bits) {
 }
 
 // Whole frames at the buffer's own rate, mono copied to both sides.
-std::vector<float> DecodeStereo(const WaveFormat& format, const std::uint8_t* bytes,
+std::vector<float> DecodeStereo(const SoundFormat& format, const std::uint8_t* bytes,
                                 std::size_t byteCount) {
   const std::size_t frameCount = byteCount / format.blockAlign;
   const int sampleBytes = format.bitsPerSample / 8;
@@ -112,7 +112,7 @@ void AddMusic(MixerState& state, float* stereo, int frames) {
 }
 
 // Silence in the buffer's own format: unsigned 8-bit sound is centred on 128.
-std::uint8_t SilenceByte(const WaveFormat& format) {
+std::uint8_t SilenceByte(const SoundFormat& format) {
   return format.bitsPerSample == 8 ? 128 : 0;
 }
 
@@ -149,7 +149,7 @@ int BufferFrames() {
   return state.bufferFrames;
 }
 
-bool IsPlayableFormat(const WaveFormat& format) {
+bool IsPlayableFormat(const SoundFormat& format) {
   const bool channelsOk = format.channels == 1 || format.channels == 2;
   const bool bitsOk = format.bitsPerSample == 8 || format.bitsPerSample == 16;
   const bool rateOk =
@@ -158,46 +158,38 @@ bool IsPlayableFormat(const WaveFormat& format) {
          format.blockAlign == format.channels * format.bitsPerSample / 8;
 }
 
-int CreateBuffer(const SoundBufferDesc& desc, SoundBuffer** buffer) {
-  *buffer = nullptr;
-  if (!IsDeviceOpen() || desc.bufferBytes == 0 || desc.format == nullptr ||
-      !IsPlayableFormat(*desc.format)) {
-    return 1;
+SoundBuffer* CreateBuffer(const SoundFormat& format, std::uint32_t bytes) {
+  if (!IsDeviceOpen() || bytes == 0 || !IsPlayableFormat(format)) {
+    return nullptr;
   }
-  const WaveFormat& format = *desc.format;
-  const std::uint64_t frames = desc.bufferBytes / format.blockAlign;
+  const std::uint64_t frames = bytes / format.blockAlign;
   if (frames > std::uint64_t{format.samplesPerSec} * kMaxSoundBufferSeconds) {
-    return 1;
+    return nullptr;
   }
   auto* made = new SoundBuffer;
   made->format = format;
   // A new buffer holds silence in its own format.
-  made->bytes.assign(desc.bufferBytes, SilenceByte(format));
+  made->bytes.assign(bytes, SilenceByte(format));
   MixerState& state = State();
   std::lock_guard lock(state.mutex);
   state.buffers.push_back(made);
-  *buffer = made;
-  return 0;
+  return made;
 }
 
-int LockBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes, void** region,
-               std::uint32_t* regionBytes) {
-  *region = nullptr;
-  *regionBytes = 0;
-  if (buffer->lockedRegion != nullptr || offset >= buffer->bytes.size()) {
-    return 1;
+SoundRegion LockBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes) {
+  if (buffer == nullptr || buffer->lockedRegion != nullptr || offset >= buffer->bytes.size()) {
+    return {};
   }
   const std::uint32_t available = static_cast<std::uint32_t>(buffer->bytes.size()) - offset;
   buffer->lockedRegion = buffer->bytes.data() + offset;
   buffer->lockedBytes = std::min(bytes, available);
-  *region = buffer->lockedRegion;
-  *regionBytes = buffer->lockedBytes;
-  return 0;
+  return SoundRegion{buffer->lockedRegion, buffer->lockedBytes};
 }
 
-int UnlockBuffer(SoundBuffer* buffer, void* region, std::uint32_t bytesWritten) {
-  if (region == nullptr || region != buffer->lockedRegion || bytesWritten > buffer->lockedBytes) {
-    return 1;
+bool UnlockBuffer(SoundBuffer* buffer, SoundRegion region, std::uint32_t bytesWritten) {
+  if (buffer == nullptr || region.bytes == nullptr || region.bytes != buffer->lockedRegion ||
+      bytesWritten > buffer->lockedBytes) {
+    return false;
   }
   buffer->lockedRegion = nullptr;
   buffer->lockedBytes = 0;
@@ -210,24 +202,24 @@ int UnlockBuffer(SoundBuffer* buffer, void* region, std::uint32_t bytesWritten) 
     buffer->playing = false;
     buffer->position = 0;
   }
-  return 0;
+  return true;
 }
 
-std::uint32_t BufferStatus(const SoundBuffer& buffer) {
+SoundBufferStatus BufferStatus(const SoundBuffer& buffer) {
   MixerState& state = State();
   std::lock_guard lock(state.mutex);
-  return (buffer.playing ? kSoundStatusPlaying : 0) | (buffer.lost ? kSoundStatusBufferLost : 0);
+  return SoundBufferStatus{buffer.playing, buffer.lost};
 }
 
-int PlayBuffer(SoundBuffer* buffer) {
+bool PlayBuffer(SoundBuffer* buffer) {
   MixerState& state = State();
   std::lock_guard lock(state.mutex);
-  if (buffer->lost) {
-    return 1;
+  if (buffer == nullptr || buffer->lost) {
+    return false;
   }
   // Still sounding: left where it is, no restart and no second voice.
   buffer->playing = true;
-  return 0;
+  return true;
 }
 
 void DestroyBuffer(SoundBuffer* buffer) {
@@ -270,7 +262,7 @@ std::vector<const SoundBuffer*> LiveBuffers() {
   return {state.buffers.begin(), state.buffers.end()};
 }
 
-std::vector<float> ConvertToStereo(const WaveFormat& format, const std::uint8_t* bytes,
+std::vector<float> ConvertToStereo(const SoundFormat& format, const std::uint8_t* bytes,
                                    std::size_t byteCount, int outRate) {
   if (!IsPlayableFormat(format) || outRate <= 0) {
     return {};

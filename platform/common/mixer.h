@@ -18,7 +18,7 @@ namespace platform {
 // own format; frames is that sound converted once, at unlock, to the
 // device's rate as interleaved stereo float.
 struct SoundBuffer {
-  WaveFormat format;
+  SoundFormat format;
   std::vector<std::uint8_t> bytes;
   std::vector<float> frames;
   std::size_t position = 0;  // next frame to play
@@ -51,15 +51,14 @@ bool IsDeviceOpen();
 int BufferFrames();
 
 // PCM, 1 or 2 channels of 8 or 16 bits, 4000..192000 Hz, matching alignment.
-bool IsPlayableFormat(const WaveFormat& format);
+bool IsPlayableFormat(const SoundFormat& format);
 
-// The buffer operations of sound.h, without fault injection. 0 on success.
-int CreateBuffer(const SoundBufferDesc& desc, SoundBuffer** buffer);
-int LockBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes, void** region,
-               std::uint32_t* regionBytes);
-int UnlockBuffer(SoundBuffer* buffer, void* region, std::uint32_t bytesWritten);
-std::uint32_t BufferStatus(const SoundBuffer& buffer);
-int PlayBuffer(SoundBuffer* buffer);
+// The buffer operations of sound.h, without fault injection.
+SoundBuffer* CreateBuffer(const SoundFormat& format, std::uint32_t bytes);
+SoundRegion LockBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes);
+bool UnlockBuffer(SoundBuffer* buffer, SoundRegion region, std::uint32_t bytesWritten);
+SoundBufferStatus BufferStatus(const SoundBuffer& buffer);
+bool PlayBuffer(SoundBuffer* buffer);
 void DestroyBuffer(SoundBuffer* buffer);
 
 // A lost buffer is silent and refuses to play until restored; a restored
@@ -73,7 +72,7 @@ std::vector<const SoundBuffer*> LiveBuffers();
 
 // Converts whole frames of `bytes` in `format` to interleaved stereo float
 // at outRate (linear interpolation between neighbouring frames).
-std::vector<float> ConvertToStereo(const WaveFormat& format, const std::uint8_t* bytes,
+std::vector<float> ConvertToStereo(const SoundFormat& format, const std::uint8_t* bytes,
                                    std::size_t byteCount, int outRate);
 
 // The limiter: every sample within full scale (-1..1) passes unchanged; a

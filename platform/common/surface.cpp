@@ -134,11 +134,11 @@ void CopyBitmapPixels(const Bitmap& bitmap, Surface& surface) {
   }
 }
 
-int CopyRect(Surface& dest, int x, int y, const Surface& source, const Rect* sourceRect) {
+bool CopyRect(Surface& dest, int x, int y, const Surface& source, const Rect* sourceRect) {
   const Rect whole{0, 0, source.width, source.height};
   const Rect& r = sourceRect != nullptr ? *sourceRect : whole;
   if (r.right < r.left || r.bottom < r.top) {
-    return 1;
+    return false;
   }
   // 64-bit so that no coordinate, however far off, overflows while clipping.
   std::int64_t left = std::max(r.left, 0);
@@ -158,7 +158,7 @@ int CopyRect(Surface& dest, int x, int y, const Surface& source, const Rect* sou
   right = std::min(right, left + (dest.width - toX));
   bottom = std::min(bottom, top + (dest.height - toY));
   if (right <= left || bottom <= top) {
-    return 0;
+    return true;
   }
   const RowSpan span{
       &dest.pixels[static_cast<std::size_t>(toY * dest.width + toX)],
@@ -169,16 +169,16 @@ int CopyRect(Surface& dest, int x, int y, const Surface& source, const Rect* sou
       static_cast<int>(bottom - top),
   };
   CopyRows(span, source);
-  return 0;
+  return true;
 }
 
-int SwapFlipChain(Surface& primary) {
+bool SwapFlipChain(Surface& primary) {
   if (primary.backBuffer == nullptr) {
-    return 1;
+    return false;
   }
   // The vectors swap their storage, so this costs nothing per pixel.
   primary.pixels.swap(primary.backBuffer->pixels);
-  return 0;
+  return true;
 }
 
 }  // namespace platform::common

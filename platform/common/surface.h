@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display_device.h"
 
 // The in-memory RGB565 surfaces both display backends draw on, and the
 // operations on them that do not depend on where the picture is shown.
@@ -48,11 +48,22 @@ std::unique_ptr<Surface> MakeFlipChain(DisplayDevice* device, int width, int hei
 void CopyBitmapPixels(const Bitmap& bitmap, Surface& surface);
 
 // The keyed rectangle copy of FastCopy; clips at the edges of both surfaces.
-// Returns 0, or 1 when the source rectangle is inverted.
-int CopyRect(Surface& dest, int x, int y, const Surface& source, const Rect* sourceRect);
+// False when the source rectangle is inverted.
+bool CopyRect(Surface& dest, int x, int y, const Surface& source, const Rect* sourceRect);
 
-// Swaps the pictures of a primary surface and its back buffer.
-int SwapFlipChain(Surface& primary);
+// Swaps the pictures of a primary surface and its back buffer; false when it
+// has none.
+bool SwapFlipChain(Surface& primary);
+
+// The display operations of display_device.h that touch only memory, the same
+// on both backends; each backend's operation of the same name does its own
+// part (its fault injection, its window) and then calls these.
+Surface* AttachedBackBuffer(Surface* primary);
+Bitmap* LoadBitmap(const char* file);
+Size BitmapSize(const Bitmap* bitmap);
+bool CopyBitmap(const Bitmap* bitmap, Surface* surface);
+bool SetColorKey(Surface* surface, ColorKey key);
+bool Copy(Surface* dest, int x, int y, const Surface* source, const Rect* sourceRect);
 
 }  // namespace common
 }  // namespace platform

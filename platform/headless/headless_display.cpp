@@ -1,6 +1,5 @@
 #include "platform/headless/headless_display.h"
 
-#include "platform/common/display_backend.h"
 #include "platform/headless/faults.h"
 
 namespace platform {
@@ -28,78 +27,90 @@ DisplayCounters& Counters() {
 
 }  // namespace
 
-namespace display_backend {
+using headless::RecordCall;
 
-bool DisplayOperationRefused(const char* operation) {
-  return headless::RecordCall(operation);
-}
-
-}  // namespace display_backend
-
-int CreateDisplayDevice(DisplayDevice** device) {
-  if (headless::RecordCall("CreateDisplayDevice") || device == nullptr) {
-    return 1;
+DisplayDevice* CreateDisplayDevice() {
+  if (RecordCall("CreateDisplayDevice")) {
+    return nullptr;
   }
-  *device = new DisplayDevice();
   ++Counters().devices;
-  return 0;
+  return new DisplayDevice();
 }
 
-int SetExclusiveFullScreen(DisplayDevice* device, WindowHandle /*window*/) {
-  if (headless::RecordCall("SetExclusiveFullScreen") || device == nullptr) {
-    return 1;
+bool SetExclusiveFullScreen(DisplayDevice* device, WindowHandle /*window*/) {
+  if (RecordCall("SetExclusiveFullScreen") || device == nullptr) {
+    return false;
   }
   device->exclusive = true;
-  return 0;
+  return true;
 }
 
-int SetDisplayMode(DisplayDevice* device, int width, int height, int bitsPerPixel) {
-  if (headless::RecordCall("SetDisplayMode") || device == nullptr || bitsPerPixel != 16 ||
-      width <= 0 || height <= 0) {
-    return 1;
+bool SetDisplayMode(DisplayDevice* device, Size size) {
+  if (RecordCall("SetDisplayMode") || device == nullptr || size.width <= 0 || size.height <= 0) {
+    return false;
   }
-  device->width = width;
-  device->height = height;
-  return 0;
+  device->width = size.width;
+  device->height = size.height;
+  return true;
 }
 
-int CreateFlipChain(DisplayDevice* device, int backBufferCount, Surface** primary) {
-  if (headless::RecordCall("CreateFlipChain") || device == nullptr || primary == nullptr ||
-      backBufferCount != 1) {
-    return 1;
+Surface* CreateFlipChain(DisplayDevice* device) {
+  if (RecordCall("CreateFlipChain") || device == nullptr) {
+    return nullptr;
   }
-  std::unique_ptr<Surface> chain = common::MakeFlipChain(device, device->width, device->height);
-  if (chain == nullptr) {
-    return 1;
+  Surface* primary = common::MakeFlipChain(device, device->width, device->height).release();
+  if (primary != nullptr) {
+    ++Counters().surfaces;
+    Counters().newestPrimary = primary;
   }
-  *primary = chain.release();
-  ++Counters().surfaces;
-  Counters().newestPrimary = *primary;
-  return 0;
+  return primary;
 }
 
-int CreateOffscreenSurface(DisplayDevice* device, int width, int height, Surface** surface) {
-  if (headless::RecordCall("CreateOffscreenSurface") || device == nullptr || surface == nullptr) {
-    return 1;
-  }
-  std::unique_ptr<Surface> made = common::MakeSurface(device, width, height);
-  if (made == nullptr) {
-    return 1;
-  }
-  *surface = made.release();
-  ++Counters().surfaces;
-  return 0;
+Surface* GetAttachedBackBuffer(Surface* primary) {
+  return RecordCall("GetAttachedBackBuffer") ? nullptr : common::AttachedBackBuffer(primary);
 }
 
-int FlipSurfaces(Surface* primary) {
-  if (headless::RecordCall("FlipSurfaces") || primary == nullptr) {
-    return 1;
+Surface* CreateOffscreenSurface(DisplayDevice* device, Size size) {
+  if (RecordCall("CreateOffscreenSurface") || device == nullptr) {
+    return nullptr;
   }
-  const int result = common::SwapFlipChain(*primary);
-  if (result == 0) {
-    ++Counters().presents;
+  Surface* made = common::MakeSurface(device, size.width, size.height).release();
+  if (made != nullptr) {
+    ++Counters().surfaces;
   }
-  return result;
+  return made;
+}
+
+Bitmap* LoadBitmapFile(const char* file) {
+  return RecordCall("LoadBitmapFile") ? nullptr : common::LoadBitmap(file);
+}
+
+Size GetBitmapSize(const Bitmap* bitmap) {
+  return RecordCall("GetBitmapSize") ? Size{} : common::BitmapSize(bitmap);
+}
+
+bool CopyBitmapToSurface(const Bitmap* bitmap, Surface* surface) {
+  return !RecordCall("CopyBitmapToSurface") && common::CopyBitmap(bitmap, surface);
+}
+
+void DeleteBitmap(Bitmap* bitmap) {
+  delete bitmap;
+}
+
+bool SetSourceColorKey(Surface* surface, ColorKey key) {
+  return !RecordCall("SetSourceColorKey") && common::SetColorKey(surface, key);
+}
+
+bool FastCopy(Surface* dest, int x, int y, const Surface* source, const Rect* sourceRect) {
+  return !RecordCall("FastCopy") && common::Copy(dest, x, y, source, sourceRect);
+}
+
+bool FlipSurfaces(Surface* primary) {
+  if (RecordCall("FlipSurfaces") || primary == nullptr || !common::SwapFlipChain(*primary)) {
+    return false;
+  }
+  ++Counters().presents;
+  return true;
 }
 
 void ReleaseSurface(Surface* surface) {

@@ -26,8 +26,8 @@ int LiveSurfaces();
 // Sets the present count back to 0; the live counts follow the objects.
 void ResetDisplayCounters();
 
-// Writes the presented frame as an 8-bit RGB PNG file; 0 on success. On
+// Writes the presented frame as an 8-bit RGB PNG file; true on success. On
 // failure no file is left behind.
-int WritePresentedFramePng(const char* path);
+[[nodiscard]] bool WritePresentedFramePng(const char* path);
 
 }  // namespace platform::headless

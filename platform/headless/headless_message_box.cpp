@@ -6,9 +6,9 @@
 
 namespace platform {
 
-int ShowMessageBox(const char* text, const char* title) {
+bool ShowMessageBox(const char* text, const char* title) {
   if (headless::RecordCall("ShowMessageBox")) {
-    return 0;
+    return false;
   }
   auto& windowing = headless::TheWindowing();
   windowing.boxes.push_back(
@@ -18,7 +18,7 @@ int ShowMessageBox(const char* text, const char* title) {
     const std::function<void()> hook = windowing.boxHook;
     hook();
   }
-  return 1;
+  return true;
 }
 
 namespace headless {

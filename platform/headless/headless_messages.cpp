@@ -5,20 +5,20 @@
 namespace platform {
 namespace headless {
 
-void QueueMessage(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
+void QueueMessage(MessageId id, std::uintptr_t wParam, std::intptr_t lParam) {
   TheWindowing().queue.messages.push_back(Message{MainWindowHandle(), id, wParam, lParam});
 }
 
 void QueueKeyDown(std::uintptr_t key, bool repeat) {
-  QueueMessage(kMessageKeyDown, key, 1 | (repeat ? kKeyRepeatFlag : 0));
+  QueueMessage(MessageId::KeyDown, key, 1 | (repeat ? kKeyRepeatFlag : 0));
 }
 
 void QueueKeyUp(std::uintptr_t key) {
-  QueueMessage(kMessageKeyUp, key, 1);
+  QueueMessage(MessageId::KeyUp, key, 1);
 }
 
 void QueueCloseRequest() {
-  QueueMessage(kMessageClose);
+  QueueMessage(MessageId::Close);
 }
 
 std::size_t QueuedMessageCount() {
@@ -69,12 +69,12 @@ std::intptr_t DispatchMessage(const Message& message) {
   return message.window->procedure(message.window, message.id, message.wParam, message.lParam);
 }
 
-std::intptr_t DefaultWindowProcedure(WindowHandle window, std::uint32_t id,
-                                     std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/) {
+std::intptr_t DefaultWindowProcedure(WindowHandle window, MessageId id, std::uintptr_t /*wParam*/,
+                                     std::intptr_t /*lParam*/) {
   if (RecordCall("DefaultWindowProcedure")) {
     return 0;
   }
-  if (id == kMessageClose) {
+  if (id == MessageId::Close) {
     DestroyWindow(window);
   }
   return 0;

@@ -2,9 +2,8 @@
 
 #include "platform/audio_output.h"
 #include "platform/headless/faults.h"
-#include "platform/music.h"
-#include "platform/music/music_backend.h"
-#include "platform/music/music_objects.h"
+#include "platform/music_synth.h"
+#include "platform/synth/performance.h"
 
 #include <cstring>
 
@@ -25,7 +24,7 @@ MusicControls& Controls() {
 
 constexpr size_t kMaxNotesKept = 1 << 20;
 
-void KeepNote(const music::SynthNoteOn& note, void* /*user*/) {
+void KeepNote(const synth::SynthNoteOn& note, void* /*user*/) {
   auto& notes = Controls().notes;
   if (notes.size() < kMaxNotesKept) {
     notes.push_back({note.frame, note.channel, note.key, note.velocity});
@@ -33,8 +32,8 @@ void KeepNote(const music::SynthNoteOn& note, void* /*user*/) {
 }
 
 // The live performance's synthesizer, or null when none is set up.
-music::MusicSynth* LiveSynth() {
-  MusicPerformance* live = music_core::LivePerformance();
+synth::MusicSynth* LiveSynth() {
+  MusicPerformance* live = performance::Live();
   return live != nullptr ? live->synth.get() : nullptr;
 }
 
@@ -54,7 +53,7 @@ void ResetMusicPlatform() {
 }
 
 bool RenderMusic(float* interleavedStereo, int frames) {
-  music::MusicSynth* synth = LiveSynth();
+  synth::MusicSynth* synth = LiveSynth();
   if (synth == nullptr) {
     std::memset(interleavedStereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
     return false;
@@ -64,22 +63,22 @@ bool RenderMusic(float* interleavedStereo, int frames) {
 }
 
 int LiveMusicSampleRate() {
-  music::MusicSynth* synth = LiveSynth();
+  synth::MusicSynth* synth = LiveSynth();
   return synth != nullptr ? synth->SampleRate() : 0;
 }
 
 bool LiveMusicPlaying() {
-  music::MusicSynth* synth = LiveSynth();
+  synth::MusicSynth* synth = LiveSynth();
   return synth != nullptr && synth->IsPlaying();
 }
 
 bool LiveMusicHasSoundFont() {
-  music::MusicSynth* synth = LiveSynth();
+  synth::MusicSynth* synth = LiveSynth();
   return synth != nullptr && synth->HasSoundFont();
 }
 
 int LiveMusicVoices() {
-  music::MusicSynth* synth = LiveSynth();
+  synth::MusicSynth* synth = LiveSynth();
   return synth != nullptr ? synth->ActiveVoices() : 0;
 }
 
@@ -92,29 +91,64 @@ void ClearMusicNotesPlayed() {
 
 }  // namespace platform::headless
 
-// The headless side of the shared music operations: every operation goes
-// through the fault hook, and each performance renders at the rate and with
+// The headless music performance: every operation records itself and answers
+// its fault injection first; each performance renders at the rate and with
 // the fonts the test chose, its note-ons logged.
-namespace platform::music_backend {
+namespace platform {
 
-bool MusicOperationRefused(const char* operation) {
-  return headless::RecordCall(operation);
+using headless::RecordCall;
+
+MusicPerformance* CreateMusicPerformance() {
+  return RecordCall("CreateMusicPerformance") ? nullptr : new MusicPerformance();
 }
 
-music_core::PerformanceConfig PerformanceSetup() {
+bool PerformanceInit(MusicPerformance* performance) {
+  if (RecordCall("PerformanceInit")) {
+    return false;
+  }
   const auto& controls = headless::Controls();
-  music_core::PerformanceConfig config;
+  performance::Config config;
   config.sampleRate = controls.sampleRate;
   if (config.sampleRate <= 0) {
     config.sampleRate = OutputSampleRate() > 0 ? OutputSampleRate() : 44100;
   }
   config.soundFontPaths =
-      controls.defaultFonts ? music::DefaultSoundFontPaths() : controls.fontPaths;
-  return config;
-}
-
-void PerformanceReady(MusicPerformance* performance) {
+      controls.defaultFonts ? synth::DefaultSoundFontPaths() : controls.fontPaths;
+  if (!performance::Init(performance, config)) {
+    return false;
+  }
   performance->synth->SetNoteObserver(&headless::KeepNote, nullptr);
+  return true;
 }
 
-}  // namespace platform::music_backend
+bool PerformanceSetAutoDownload(MusicPerformance* performance, bool /*on*/) {
+  return !RecordCall("PerformanceSetAutoDownload") && performance != nullptr;
+}
+
+bool PerformanceAddPort(MusicPerformance* performance) {
+  return !RecordCall("PerformanceAddPort") && performance::AddPort(performance);
+}
+
+bool PerformancePlaySegment(MusicPerformance* performance, const MidiPlay& play) {
+  return !RecordCall("PerformancePlaySegment") && performance::Play(performance, play);
+}
+
+bool PerformanceSendTempo(MusicPerformance* performance, double bpm) {
+  return !RecordCall("PerformanceSendTempo") && performance::SendTempo(performance, bpm);
+}
+
+bool PerformanceStop(MusicPerformance* performance) {
+  return !RecordCall("PerformanceStop") && performance::Stop(performance);
+}
+
+bool PerformanceCloseDown(MusicPerformance* performance) {
+  return !RecordCall("PerformanceCloseDown") && performance::CloseDown(performance);
+}
+
+// A release is always carried out; the call is only recorded.
+void Release(MusicPerformance* performance) {
+  RecordCall("ReleasePerformance");
+  delete performance;
+}
+
+}  // namespace platform

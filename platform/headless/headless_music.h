@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Test controls of the headless music services: the performance is rendered
+// Test controls of the headless music performance: it is rendered
 // directly, at a fixed rate, with every note-on it plays recorded.
 namespace platform::headless {
 

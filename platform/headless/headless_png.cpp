@@ -50,23 +50,23 @@ bool WritePng(std::FILE* file, const Surface& frame, png_byte* row) {
 
 }  // namespace
 
-int WritePresentedFramePng(const char* path) {
+bool WritePresentedFramePng(const char* path) {
   const Surface* frame = PresentedFrame();
   if (frame == nullptr || path == nullptr) {
-    return 1;
+    return false;
   }
   std::vector<png_byte> row(static_cast<std::size_t>(frame->width) * 3);
   std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) {
-    return 1;
+    return false;
   }
   const bool written = WritePng(file, *frame, row.data());
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
     std::remove(path);
-    return 1;
+    return false;
   }
-  return 0;
+  return true;
 }
 
 }  // namespace platform::headless

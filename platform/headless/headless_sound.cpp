@@ -22,67 +22,56 @@ void CloseOpenDevice() {
 
 }  // namespace
 
-int CreateSoundDevice(SoundDevice** device) {
-  *device = nullptr;
+SoundDevice* CreateSoundDevice() {
   if (headless::RecordCall("CreateSoundDevice") || openDevice != nullptr) {
-    return 1;
+    return nullptr;
   }
   openDevice = new SoundDevice;
   mixer::OpenDevice(mixer::kDeviceSampleRate, mixer::kDeviceBufferFrames);
-  *device = openDevice;
-  return 0;
+  return openDevice;
 }
 
-int SetSoundCooperativeLevel(SoundDevice* /*device*/, WindowHandle /*window*/, int /*level*/) {
-  return headless::RecordCall("SetSoundCooperativeLevel") ? 1 : 0;
+bool SetSoundCooperativeLevel(SoundDevice* /*device*/) {
+  return !headless::RecordCall("SetSoundCooperativeLevel");
 }
 
-int CreateSoundBuffer(SoundDevice* device, const SoundBufferDesc& desc, SoundBuffer** buffer) {
-  *buffer = nullptr;
+SoundBuffer* CreateSoundBuffer(SoundDevice* device, const SoundFormat& format,
+                               std::uint32_t bytes) {
   if (headless::RecordCall("CreateSoundBuffer") || device == nullptr || device != openDevice) {
-    return 1;
+    return nullptr;
   }
-  return mixer::CreateBuffer(desc, buffer);
+  return mixer::CreateBuffer(format, bytes);
 }
 
-int LockSoundBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes, void** region,
-                    std::uint32_t* regionBytes) {
+SoundRegion LockSoundBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes) {
   if (headless::RecordCall("LockSoundBuffer")) {
-    *region = nullptr;
-    *regionBytes = 0;
-    return 1;
+    return {};
   }
-  return mixer::LockBuffer(buffer, offset, bytes, region, regionBytes);
+  return mixer::LockBuffer(buffer, offset, bytes);
 }
 
-int UnlockSoundBuffer(SoundBuffer* buffer, void* region, std::uint32_t bytesWritten) {
-  if (headless::RecordCall("UnlockSoundBuffer")) {
-    return 1;
-  }
-  return mixer::UnlockBuffer(buffer, region, bytesWritten);
+bool UnlockSoundBuffer(SoundBuffer* buffer, SoundRegion region, std::uint32_t bytesWritten) {
+  return !headless::RecordCall("UnlockSoundBuffer") &&
+         mixer::UnlockBuffer(buffer, region, bytesWritten);
 }
 
-int GetSoundBufferStatus(SoundBuffer* buffer, std::uint32_t* status) {
-  if (headless::RecordCall("GetSoundBufferStatus")) {
-    return 1;
+SoundBufferStatus GetSoundBufferStatus(SoundBuffer* buffer) {
+  if (headless::RecordCall("GetSoundBufferStatus") || buffer == nullptr) {
+    return {};
   }
-  *status = mixer::BufferStatus(*buffer);
-  return 0;
+  return mixer::BufferStatus(*buffer);
 }
 
-int RestoreSoundBuffer(SoundBuffer* buffer) {
-  if (headless::RecordCall("RestoreSoundBuffer") || restoreRefused) {
-    return 1;
+bool RestoreSoundBuffer(SoundBuffer* buffer) {
+  if (headless::RecordCall("RestoreSoundBuffer") || restoreRefused || buffer == nullptr) {
+    return false;
   }
   mixer::RestoreBuffer(buffer);
-  return 0;
+  return true;
 }
 
-int PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t /*flags*/) {
-  if (headless::RecordCall("PlaySoundBuffer")) {
-    return 1;
-  }
-  return mixer::PlayBuffer(buffer);
+bool PlaySoundBuffer(SoundBuffer* buffer) {
+  return !headless::RecordCall("PlaySoundBuffer") && mixer::PlayBuffer(buffer);
 }
 
 void ReleaseSoundBuffer(SoundBuffer* buffer) {

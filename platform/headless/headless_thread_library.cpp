@@ -3,8 +3,8 @@
 
 namespace platform {
 
-int OpenThreadLibrary() {
-  return headless::RecordCall("OpenThreadLibrary") ? 1 : 0;
+bool OpenThreadLibrary() {
+  return !headless::RecordCall("OpenThreadLibrary");
 }
 
 void CloseThreadLibrary() {

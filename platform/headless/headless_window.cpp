@@ -52,16 +52,15 @@ InstanceHandle ProgramInstance() {
   return &instance;
 }
 
-std::uint16_t RegisterWindowClass(const WindowClass& windowClass) {
+bool RegisterWindowClass(const WindowClass& windowClass) {
   if (RecordCall("RegisterWindowClass")) {
-    return 0;
+    return false;
   }
   if (windowClass.className == nullptr || windowClass.procedure == nullptr) {
-    return 0;
+    return false;
   }
-  auto& classes = TheWindowing().classes;
-  classes[windowClass.className] = windowClass;
-  return static_cast<std::uint16_t>(classes.size());
+  TheWindowing().classes[windowClass.className] = windowClass;
+  return true;
 }
 
 int ScreenWidth() {
@@ -95,10 +94,10 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   window.procedure = found->second.procedure;
   headless::WindowState& state = window.state;
   state.created = true;
-  state.visible = (spec.style & kStyleVisible) != 0;
+  state.visible = spec.visible;
   state.title = spec.title != nullptr ? spec.title : "";
   state.className = spec.className;
-  state.style = spec.style;
+  state.popup = spec.popup;
   state.x = spec.x;
   state.y = spec.y;
   state.width = spec.width;
@@ -106,46 +105,46 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   return &window;
 }
 
-int ShowWindow(WindowHandle window, int showCommand) {
+bool ShowWindow(WindowHandle window, ShowCommand showCommand) {
   if (RecordCall("ShowWindow")) {
-    return 0;
+    return false;
   }
   if (!headless::IsLiveWindow(window)) {
-    return 0;
+    return false;
   }
   const bool wasVisible = window->state.visible;
-  window->state.visible = showCommand != kShowHide;
+  window->state.visible = showCommand != ShowCommand::Hide;
   window->state.showCommand = showCommand;
-  window->procedure(window, kMessageShowWindow, window->state.visible ? 1 : 0, 0);
-  return wasVisible ? 1 : 0;
+  window->procedure(window, MessageId::ShowWindow, window->state.visible ? 1 : 0, 0);
+  return wasVisible;
 }
 
-int UpdateWindow(WindowHandle window) {
+bool UpdateWindow(WindowHandle window) {
   if (RecordCall("UpdateWindow")) {
-    return 0;
+    return false;
   }
   if (!headless::IsLiveWindow(window)) {
-    return 0;
+    return false;
   }
   ++window->state.paints;
-  window->procedure(window, kMessagePaint, 0, 0);
-  return 1;
+  window->procedure(window, MessageId::Paint, 0, 0);
+  return true;
 }
 
-int DestroyWindow(WindowHandle window) {
+bool DestroyWindow(WindowHandle window) {
   if (RecordCall("DestroyWindow")) {
-    return 0;
+    return false;
   }
   if (!headless::IsLiveWindow(window) || window->destroying) {
-    return 0;
+    return false;
   }
   // The window leaves the screen first; the procedure then hears of the
   // destruction while the handle is still valid.
   window->destroying = true;
   window->state.visible = false;
-  window->procedure(window, kMessageDestroy, 0, 0);
+  window->procedure(window, MessageId::Destroy, 0, 0);
   window->state.destroyed = true;
-  return 1;
+  return true;
 }
 
 }  // namespace platform

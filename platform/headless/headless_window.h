@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,11 @@ struct WindowState {
   bool created = false;
   bool visible = false;
   bool destroyed = false;
-  int showCommand = -1;  // the last show command, -1 before any
-  int paints = 0;        // UpdateWindow calls that painted
+  std::optional<ShowCommand> showCommand;  // the last show command, none before any
+  int paints = 0;                          // UpdateWindow calls that painted
   std::string title;
   std::string className;
-  std::uint32_t style = 0;
+  bool popup = false;
   int x = 0;
   int y = 0;
   int width = 0;
@@ -42,7 +43,7 @@ const WindowClass* RegisteredWindowClass(const std::string& className);
 void SetScreenSize(int width, int height);
 
 // Posts a message for the window to the end of the queue.
-void QueueMessage(std::uint32_t id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+void QueueMessage(MessageId id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 void QueueKeyDown(std::uintptr_t key, bool repeat = false);
 void QueueKeyUp(std::uintptr_t key);
 // The desktop's own way of closing the window.

@@ -1,8 +1,7 @@
 #include <SDL.h>
 
-#include "platform/common/display_backend.h"
 #include "platform/common/surface.h"
-#include "platform/display.h"
+#include "platform/display_device.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -18,62 +17,76 @@ struct DisplayDevice {
   sdl::WindowPresenter presenter;
 };
 
-namespace display_backend {
-
-bool DisplayOperationRefused(const char* /*operation*/) {
-  return false;
+DisplayDevice* CreateDisplayDevice() {
+  return new DisplayDevice();
 }
 
-}  // namespace display_backend
-
-int CreateDisplayDevice(DisplayDevice** device) {
+bool SetExclusiveFullScreen(DisplayDevice* device, WindowHandle window) {
   if (device == nullptr) {
-    return 1;
-  }
-  *device = new DisplayDevice();
-  return 0;
-}
-
-int SetExclusiveFullScreen(DisplayDevice* device, WindowHandle window) {
-  if (device == nullptr) {
-    return 1;
+    return false;
   }
   device->window = SdlWindowOf(window);
-  return device->window != nullptr ? 0 : 1;
+  return device->window != nullptr;
 }
 
-int SetDisplayMode(DisplayDevice* device, int width, int height, int bitsPerPixel) {
-  if (device == nullptr || bitsPerPixel != 16 || width <= 0 || height <= 0) {
-    return 1;
+bool SetDisplayMode(DisplayDevice* device, Size size) {
+  if (device == nullptr || size.width <= 0 || size.height <= 0) {
+    return false;
   }
-  device->width = width;
-  device->height = height;
-  return 0;
+  device->width = size.width;
+  device->height = size.height;
+  return true;
 }
 
-int CreateFlipChain(DisplayDevice* device, int backBufferCount, Surface** primary) {
-  if (device == nullptr || primary == nullptr || backBufferCount != 1) {
-    return 1;
+Surface* CreateFlipChain(DisplayDevice* device) {
+  if (device == nullptr) {
+    return nullptr;
   }
-  *primary = common::MakeFlipChain(device, device->width, device->height).release();
-  return *primary != nullptr ? 0 : 1;
+  return common::MakeFlipChain(device, device->width, device->height).release();
 }
 
-int CreateOffscreenSurface(DisplayDevice* device, int width, int height, Surface** surface) {
-  if (device == nullptr || surface == nullptr) {
-    return 1;
+Surface* GetAttachedBackBuffer(Surface* primary) {
+  return common::AttachedBackBuffer(primary);
+}
+
+Surface* CreateOffscreenSurface(DisplayDevice* device, Size size) {
+  if (device == nullptr) {
+    return nullptr;
   }
-  *surface = common::MakeSurface(device, width, height).release();
-  return *surface != nullptr ? 0 : 1;
+  return common::MakeSurface(device, size.width, size.height).release();
 }
 
-int FlipSurfaces(Surface* primary) {
-  if (primary == nullptr || common::SwapFlipChain(*primary) != 0) {
-    return 1;
+Bitmap* LoadBitmapFile(const char* file) {
+  return common::LoadBitmap(file);
+}
+
+Size GetBitmapSize(const Bitmap* bitmap) {
+  return common::BitmapSize(bitmap);
+}
+
+bool CopyBitmapToSurface(const Bitmap* bitmap, Surface* surface) {
+  return common::CopyBitmap(bitmap, surface);
+}
+
+void DeleteBitmap(Bitmap* bitmap) {
+  delete bitmap;
+}
+
+bool SetSourceColorKey(Surface* surface, ColorKey key) {
+  return common::SetColorKey(surface, key);
+}
+
+bool FastCopy(Surface* dest, int x, int y, const Surface* source, const Rect* sourceRect) {
+  return common::Copy(dest, x, y, source, sourceRect);
+}
+
+bool FlipSurfaces(Surface* primary) {
+  if (primary == nullptr || !common::SwapFlipChain(*primary)) {
+    return false;
   }
   DisplayDevice* device = primary->device;
   if (device == nullptr || device->window == nullptr) {
-    return 1;
+    return false;
   }
   return device->presenter.Present(device->window, *primary);
 }

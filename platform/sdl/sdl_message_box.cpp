@@ -7,7 +7,7 @@
 
 namespace platform {
 
-int ShowMessageBox(const char* text, const char* title) {
+bool ShowMessageBox(const char* text, const char* title) {
   if (text == nullptr) {
     text = "";
   }
@@ -23,9 +23,9 @@ int ShowMessageBox(const char* text, const char* title) {
   SDL_Window* above = sdl::IsLiveWindow(&window) && !window.destroying ? window.sdlWindow : nullptr;
   if (SDL_ShowSimpleMessageBox(0, title, text, above) != 0) {
     std::fprintf(stderr, "%s: the message box could not be shown: %s\n", title, SDL_GetError());
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
 }  // namespace platform

@@ -10,11 +10,11 @@ common::MessageQueue& TheQueue() {
   return queue;
 }
 
-void Post(std::uint32_t id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
+void Post(MessageId id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
   TheQueue().messages.push_back(Message{&sdl::TheWindow(), id, wParam, lParam});
 }
 
-void PostKey(const SDL_KeyboardEvent& key, std::uint32_t id) {
+void PostKey(const SDL_KeyboardEvent& key, MessageId id) {
   std::intptr_t lParam = 1;  // repeat count
   if (key.repeat != 0) {
     lParam |= kKeyRepeatFlag;
@@ -25,32 +25,32 @@ void PostKey(const SDL_KeyboardEvent& key, std::uint32_t id) {
 void PostWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      Post(kMessageClose);
+      Post(MessageId::Close);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      Post(kMessagePaint);
+      Post(MessageId::Paint);
       break;
     case SDL_WINDOWEVENT_MOVED:
-      Post(kMessageMove);
+      Post(MessageId::Move);
       break;
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      Post(kMessageSize);
+      Post(MessageId::Size);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      Post(kMessageActivate, 1);
+      Post(MessageId::Activate, 1);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      Post(kMessageActivate, 0);
+      Post(MessageId::Activate, 0);
       break;
     case SDL_WINDOWEVENT_SHOWN:
-      Post(kMessageShowWindow, 1);
+      Post(MessageId::ShowWindow, 1);
       break;
     case SDL_WINDOWEVENT_HIDDEN:
-      Post(kMessageShowWindow, 0);
+      Post(MessageId::ShowWindow, 0);
       break;
     default:
-      Post(kMessageNull);
+      Post(MessageId::Other);
       break;
   }
 }
@@ -61,28 +61,28 @@ void PostWindowEvent(const SDL_WindowEvent& event) {
 void PostEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      PostKey(event.key, kMessageKeyDown);
+      PostKey(event.key, MessageId::KeyDown);
       break;
     case SDL_KEYUP:
-      PostKey(event.key, kMessageKeyUp);
+      PostKey(event.key, MessageId::KeyUp);
       break;
     case SDL_WINDOWEVENT:
       PostWindowEvent(event.window);
       break;
     case SDL_MOUSEMOTION:
-      Post(kMessageMouseMove);
+      Post(MessageId::MouseMove);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      Post(kMessageMouseButton);
+      Post(MessageId::MouseButton);
       break;
     case SDL_MOUSEWHEEL:
-      Post(kMessageMouseWheel);
+      Post(MessageId::MouseWheel);
       break;
     case SDL_QUIT:
       // The desktop (or an interrupt signal) asks the program to end: a
       // close request like the window's own.
-      Post(kMessageClose);
+      Post(MessageId::Close);
       break;
     default:
       break;
@@ -118,9 +118,9 @@ std::intptr_t DispatchMessage(const Message& message) {
   return message.window->procedure(message.window, message.id, message.wParam, message.lParam);
 }
 
-std::intptr_t DefaultWindowProcedure(WindowHandle window, std::uint32_t id,
-                                     std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/) {
-  if (id == kMessageClose) {
+std::intptr_t DefaultWindowProcedure(WindowHandle window, MessageId id, std::uintptr_t /*wParam*/,
+                                     std::intptr_t /*lParam*/) {
+  if (id == MessageId::Close) {
     DestroyWindow(window);
   }
   return 0;

@@ -1,21 +1,48 @@
-// The real backend's side of the shared music operations: nothing refused,
-// performances at the output device's rate with the system's sound fonts.
+// The music performance of the real backend: the shared performance at the
+// output device's rate with the system's sound fonts.
 #include "platform/audio_output.h"
-#include "platform/music/music_backend.h"
+#include "platform/music_synth.h"
+#include "platform/synth/performance.h"
 
-namespace platform::music_backend {
+namespace platform {
 
-bool MusicOperationRefused(const char* /*operation*/) {
-  return false;
+MusicPerformance* CreateMusicPerformance() {
+  return new MusicPerformance();
 }
 
-music_core::PerformanceConfig PerformanceSetup() {
-  music_core::PerformanceConfig config;
+bool PerformanceInit(MusicPerformance* performance) {
+  performance::Config config;
   config.sampleRate = OutputSampleRate() > 0 ? OutputSampleRate() : 44100;
-  config.soundFontPaths = music::DefaultSoundFontPaths();
-  return config;
+  config.soundFontPaths = synth::DefaultSoundFontPaths();
+  return performance::Init(performance, config);
 }
 
-void PerformanceReady(MusicPerformance* /*performance*/) {}
+bool PerformanceSetAutoDownload(MusicPerformance* performance, bool /*on*/) {
+  return performance != nullptr;
+}
 
-}  // namespace platform::music_backend
+bool PerformanceAddPort(MusicPerformance* performance) {
+  return performance::AddPort(performance);
+}
+
+bool PerformancePlaySegment(MusicPerformance* performance, const MidiPlay& play) {
+  return performance::Play(performance, play);
+}
+
+bool PerformanceSendTempo(MusicPerformance* performance, double bpm) {
+  return performance::SendTempo(performance, bpm);
+}
+
+bool PerformanceStop(MusicPerformance* performance) {
+  return performance::Stop(performance);
+}
+
+bool PerformanceCloseDown(MusicPerformance* performance) {
+  return performance::CloseDown(performance);
+}
+
+void Release(MusicPerformance* performance) {
+  delete performance;
+}
+
+}  // namespace platform

@@ -196,13 +196,13 @@ void WindowPresenter::DrawReduced(SDL_Surface* target, const Surface& frame) con
   }
 }
 
-int WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
+bool WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
   if (window == nullptr || frame.width <= 0 || frame.height <= 0) {
-    return 1;
+    return false;
   }
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr || target->format->BytesPerPixel < 2) {
-    return 1;
+    return false;
   }
   if (TargetChanged(target, frame)) {
     Adopt(target, frame);
@@ -210,7 +210,7 @@ int WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
   {
     SurfaceLock lock(target);
     if (!lock.locked()) {
-      return 1;
+      return false;
     }
     if (layout_.scale >= 1) {
       DrawScaled(target, frame);
@@ -220,10 +220,10 @@ int WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
   }
   if (wholeSurfaceDirty_) {
     wholeSurfaceDirty_ = false;
-    return SDL_UpdateWindowSurface(window) == 0 ? 0 : 1;
+    return SDL_UpdateWindowSurface(window) == 0;
   }
   const SDL_Rect picture{layout_.left, layout_.top, layout_.width, layout_.height};
-  return SDL_UpdateWindowSurfaceRects(window, &picture, 1) == 0 ? 0 : 1;
+  return SDL_UpdateWindowSurfaceRects(window, &picture, 1) == 0;
 }
 
 }  // namespace platform::sdl

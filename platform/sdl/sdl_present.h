@@ -16,8 +16,8 @@ namespace platform::sdl {
 
 class WindowPresenter {
  public:
-  // Draws the frame into the window and shows it; 0 on success.
-  int Present(SDL_Window* window, const Surface& frame);
+  // Draws the frame into the window and shows it; true on success.
+  [[nodiscard]] bool Present(SDL_Window* window, const Surface& frame);
 
  private:
   struct Layout {

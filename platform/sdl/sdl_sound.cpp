@@ -40,58 +40,54 @@ SDL_AudioDeviceID OpenOutput(int* sampleRate, int* bufferFrames) {
 
 }  // namespace
 
-int CreateSoundDevice(SoundDevice** device) {
-  *device = nullptr;
+SoundDevice* CreateSoundDevice() {
   if (openDevice != nullptr || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    return 1;
+    return nullptr;
   }
   int sampleRate = 0;
   int bufferFrames = 0;
   SDL_AudioDeviceID id = OpenOutput(&sampleRate, &bufferFrames);
   if (id == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return 1;
+    return nullptr;
   }
   mixer::OpenDevice(sampleRate, bufferFrames);
   openDevice = new SoundDevice{id};
   SDL_PauseAudioDevice(id, 0);
-  *device = openDevice;
-  return 0;
+  return openDevice;
 }
 
 // SDL shares the device with other programs on its own: always granted.
-int SetSoundCooperativeLevel(SoundDevice* /*device*/, WindowHandle /*window*/, int /*level*/) {
-  return 0;
+bool SetSoundCooperativeLevel(SoundDevice* /*device*/) {
+  return true;
 }
 
-int CreateSoundBuffer(SoundDevice* device, const SoundBufferDesc& desc, SoundBuffer** buffer) {
-  *buffer = nullptr;
+SoundBuffer* CreateSoundBuffer(SoundDevice* device, const SoundFormat& format,
+                               std::uint32_t bytes) {
   if (device == nullptr || device != openDevice) {
-    return 1;
+    return nullptr;
   }
-  return mixer::CreateBuffer(desc, buffer);
+  return mixer::CreateBuffer(format, bytes);
 }
 
-int LockSoundBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes, void** region,
-                    std::uint32_t* regionBytes) {
-  return mixer::LockBuffer(buffer, offset, bytes, region, regionBytes);
+SoundRegion LockSoundBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes) {
+  return mixer::LockBuffer(buffer, offset, bytes);
 }
 
-int UnlockSoundBuffer(SoundBuffer* buffer, void* region, std::uint32_t bytesWritten) {
+bool UnlockSoundBuffer(SoundBuffer* buffer, SoundRegion region, std::uint32_t bytesWritten) {
   return mixer::UnlockBuffer(buffer, region, bytesWritten);
 }
 
-int GetSoundBufferStatus(SoundBuffer* buffer, std::uint32_t* status) {
-  *status = mixer::BufferStatus(*buffer);
-  return 0;
+SoundBufferStatus GetSoundBufferStatus(SoundBuffer* buffer) {
+  return buffer != nullptr ? mixer::BufferStatus(*buffer) : SoundBufferStatus{};
 }
 
 // SDL never takes a buffer's memory away, so there is nothing to give back.
-int RestoreSoundBuffer(SoundBuffer* /*buffer*/) {
-  return 0;
+bool RestoreSoundBuffer(SoundBuffer* /*buffer*/) {
+  return true;
 }
 
-int PlaySoundBuffer(SoundBuffer* buffer, std::uint32_t /*flags*/) {
+bool PlaySoundBuffer(SoundBuffer* buffer) {
   return mixer::PlayBuffer(buffer);
 }
 

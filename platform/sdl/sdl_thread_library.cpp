@@ -3,8 +3,8 @@
 namespace platform {
 
 // Nothing on this system needs opening per thread.
-int OpenThreadLibrary() {
-  return 0;
+bool OpenThreadLibrary() {
+  return true;
 }
 
 void CloseThreadLibrary() {}

@@ -51,9 +51,9 @@ InstanceHandle ProgramInstance() {
 
 // The video subsystem comes up with the first window class: without a
 // display there is no class to register.
-std::uint16_t RegisterWindowClass(const WindowClass& windowClass) {
+bool RegisterWindowClass(const WindowClass& windowClass) {
   if (windowClass.className == nullptr || windowClass.procedure == nullptr) {
-    return 0;
+    return false;
   }
   // The display presents through the window surface. SDL's default backs that
   // surface with a texture, which on a plain X server means a CPU OpenGL, a
@@ -61,10 +61,10 @@ std::uint16_t RegisterWindowClass(const WindowClass& windowClass) {
   // the native shared-memory surface. A user's environment still overrides.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    return 0;
+    return false;
   }
   Classes()[windowClass.className] = windowClass;
-  return static_cast<std::uint16_t>(Classes().size());
+  return true;
 }
 
 int ScreenWidth() {
@@ -87,10 +87,10 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   // The window covers the whole desktop without changing its mode; the
   // display scales its 640 x 480 picture into it.
   Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if ((spec.style & kStylePopup) != 0) {
+  if (spec.popup) {
     flags |= SDL_WINDOW_BORDERLESS;
   }
-  flags |= (spec.style & kStyleVisible) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  flags |= spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   SDL_Window* sdlWindow = SDL_CreateWindow(spec.title != nullptr ? spec.title : "", spec.x, spec.y,
                                            spec.width, spec.height, flags);
   if (sdlWindow == nullptr) {
@@ -105,43 +105,43 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   return &window;
 }
 
-int ShowWindow(WindowHandle window, int showCommand) {
+bool ShowWindow(WindowHandle window, ShowCommand showCommand) {
   if (!sdl::IsLiveWindow(window)) {
-    return 0;
+    return false;
   }
   const bool wasVisible = (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_SHOWN) != 0;
-  if (showCommand == kShowHide) {
+  if (showCommand == ShowCommand::Hide) {
     SDL_HideWindow(window->sdlWindow);
   } else {
     SDL_ShowWindow(window->sdlWindow);
     SDL_RaiseWindow(window->sdlWindow);
   }
-  window->procedure(window, kMessageShowWindow, showCommand != kShowHide ? 1 : 0, 0);
-  return wasVisible ? 1 : 0;
+  window->procedure(window, MessageId::ShowWindow, showCommand != ShowCommand::Hide ? 1 : 0, 0);
+  return wasVisible;
 }
 
 // The picture is the display's; the window only hears that it is painted.
-int UpdateWindow(WindowHandle window) {
+bool UpdateWindow(WindowHandle window) {
   if (!sdl::IsLiveWindow(window)) {
-    return 0;
+    return false;
   }
-  window->procedure(window, kMessagePaint, 0, 0);
-  return 1;
+  window->procedure(window, MessageId::Paint, 0, 0);
+  return true;
 }
 
-int DestroyWindow(WindowHandle window) {
+bool DestroyWindow(WindowHandle window) {
   if (!sdl::IsLiveWindow(window) || window->destroying) {
-    return 0;
+    return false;
   }
   // The window leaves the screen first, so a box shown during the
   // destruction is not hidden behind it; the procedure then hears of the
   // destruction while the SDL window (and whatever presents into it) exists.
   window->destroying = true;
   SDL_HideWindow(window->sdlWindow);
-  window->procedure(window, kMessageDestroy, 0, 0);
+  window->procedure(window, MessageId::Destroy, 0, 0);
   SDL_DestroyWindow(window->sdlWindow);
   window->sdlWindow = nullptr;
-  return 1;
+  return true;
 }
 
 }  // namespace platform

@@ -15,22 +15,22 @@ namespace {
 using platform::headless::MainWindowHandle;
 
 struct Sent {
-  std::uint32_t id;
+  platform::MessageId id;
   std::uintptr_t wParam;
   std::intptr_t lParam = 0;
 };
 
 constexpr Sent Down(std::uintptr_t key) {
-  return {platform::kMessageKeyDown, key, 1};
+  return {platform::MessageId::KeyDown, key, 1};
 }
 // A key-down that the keyboard repeats while the key is held.
 constexpr Sent Repeat(std::uintptr_t key) {
-  return {platform::kMessageKeyDown, key, 1 | platform::kKeyRepeatFlag};
+  return {platform::MessageId::KeyDown, key, 1 | platform::kKeyRepeatFlag};
 }
 constexpr Sent Up(std::uintptr_t key) {
-  return {platform::kMessageKeyUp, key, 1};
+  return {platform::MessageId::KeyUp, key, 1};
 }
-constexpr Sent Other(std::uint32_t id) {
+constexpr Sent Other(platform::MessageId id) {
   return {id, 0};
 }
 
@@ -57,12 +57,12 @@ const KeyCase kKeyCases[] = {
     {"key-up clears", {Down(37), Up(37)}, {0, 0, 0, 0}},
     {"key-up of the other arrow clears too", {Down(37), Down(40), Up(37)}, {0, 0, 0, 0}},
     {"the arrow comes back with its next key-down",
-     {Down(37), Other(0x0200), Down(37)},
+     {Down(37), Other(platform::MessageId::MouseMove), Down(37)},
      {1, 0, 0, 0}},
-    {"a mouse movement clears", {Down(37), Other(platform::kMessageMouseMove)}, {0, 0, 0, 0}},
-    {"a paint clears", {Down(40), Other(platform::kMessagePaint)}, {0, 0, 0, 0}},
-    {"activation clears", {Down(40), Other(platform::kMessageActivate)}, {0, 0, 0, 0}},
-    {"a character message clears", {Down(38), Other(platform::kMessageChar)}, {0, 0, 0, 0}},
+    {"a mouse movement clears", {Down(37), Other(platform::MessageId::MouseMove)}, {0, 0, 0, 0}},
+    {"a paint clears", {Down(40), Other(platform::MessageId::Paint)}, {0, 0, 0, 0}},
+    {"activation clears", {Down(40), Other(platform::MessageId::Activate)}, {0, 0, 0, 0}},
+    {"a character message clears", {Down(38), Other(platform::MessageId::Char)}, {0, 0, 0, 0}},
     {"a letter clears", {Down(38), Down('A')}, {0, 0, 0, 0}},
     {"space clears", {Down(38), Down(32)}, {0, 0, 0, 0}},
     {"an unknown key code clears", {Down(39), Down(0)}, {0, 0, 0, 0}},
@@ -77,7 +77,7 @@ class KeyboardTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    ASSERT_EQ(InitApplication(platform::ProgramInstance(), platform::kShowDefault), 1);
+    ASSERT_EQ(InitApplication(platform::ProgramInstance(), platform::ShowCommand::Default), 1);
     platform::headless::ClearCallLog();
   }
 
@@ -105,17 +105,17 @@ TEST_F(KeyboardTest, CharactersFollowTheirKeysButNotTheArrows) {
   platform::headless::RunModalLoop();
   EXPECT_EQ(CurrentFlags(), (Flags{1, 0, 0, 0}));
 
-  platform::Message message{MainWindowHandle(), platform::kMessageKeyDown, 'Q', 0};
+  platform::Message message{MainWindowHandle(), platform::MessageId::KeyDown, 'Q', 0};
   EXPECT_TRUE(platform::TranslateMessage(message));
   platform::headless::QueueKeyDown(platform::kKeyRight);
   ASSERT_TRUE(platform::PollMessage(message));
-  EXPECT_EQ(message.id, platform::kMessageChar);
+  EXPECT_EQ(message.id, platform::MessageId::Char);
   EXPECT_EQ(message.wParam, 'q');
 
   for (std::uintptr_t key : {platform::kKeyLeft, platform::kKeyUp, platform::kKeyRight,
                              platform::kKeyDown, std::uintptr_t{112}}) {
     EXPECT_FALSE(
-        platform::TranslateMessage({MainWindowHandle(), platform::kMessageKeyDown, key, 0}))
+        platform::TranslateMessage({MainWindowHandle(), platform::MessageId::KeyDown, key, 0}))
         << key;
   }
   for (std::uintptr_t key : {platform::kKeySpace, platform::kKeyEscape, std::uintptr_t{'7'}}) {
@@ -168,7 +168,7 @@ TEST_F(KeyboardTest, TheDesktopsCloseEndsLikeEscape) {
 // The destroy message runs the shutdown and leaves the flags alone.
 TEST_F(KeyboardTest, DestroyLeavesTheFlags) {
   Send(Down(platform::kKeyDown));
-  EXPECT_EQ(Send(Other(platform::kMessageDestroy)), 0);
+  EXPECT_EQ(Send(Other(platform::MessageId::Destroy)), 0);
   EXPECT_EQ(CurrentFlags(), (Flags{0, 0, 0, 1}));
   EXPECT_TRUE(platform::headless::QuitRequested());
 }

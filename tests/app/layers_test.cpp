@@ -50,6 +50,8 @@ class LayersTest : public ::testing::Test {
     platform::headless::ResetHeadlessSound();
     ResetMusicRecords();
     platform::headless::ResetMusicPlatform();
+    // The music engine's steps answer the same fault injection as the platform's.
+    music::SetStepCheck(&platform::headless::RecordCall);
   }
   void TearDown() override {
     // A failed start leaves the layers' objects to the shutdown; run it
@@ -60,7 +62,7 @@ class LayersTest : public ::testing::Test {
   }
 
   static int RunProgram() {
-    return WinMain(platform::ProgramInstance(), nullptr, "", platform::kShowDefault);
+    return WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);
   }
 };
 

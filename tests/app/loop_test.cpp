@@ -105,12 +105,12 @@ TEST_F(LoopTest, NoCounterWhenItsFrequencyCannotBeRead) {
 TEST_F(LoopTest, MessagesGoBeforeFrames) {
   platform::headless::SetClockReadHook(
       [now = std::int64_t{0}]() mutable { platform::headless::SetCounter(now += 100000); });
-  platform::headless::QueueMessage(platform::kMessagePaint);
-  platform::headless::QueueMessage(platform::kMessagePaint);
+  platform::headless::QueueMessage(platform::MessageId::Paint);
+  platform::headless::QueueMessage(platform::MessageId::Paint);
   int frame = 0;
   fake::TheLayers().onFrame = [&] {
     if (++frame == 1) {
-      platform::headless::QueueMessage(platform::kMessagePaint);
+      platform::headless::QueueMessage(platform::MessageId::Paint);
     } else {
       platform::PostQuitMessage(0);
     }
@@ -147,7 +147,7 @@ TEST_F(LoopTest, QuitIsTranslatedAndDispatchedAndEndsTheLoop) {
 // Escape during play: the shutdown runs inside the key-down and no frame
 // follows it, however far past the deadline the clock is.
 TEST_F(LoopTest, NoFrameAfterTheShutdown) {
-  ASSERT_EQ(InitApplication(platform::ProgramInstance(), platform::kShowDefault), 1);
+  ASSERT_EQ(InitApplication(platform::ProgramInstance(), platform::ShowCommand::Default), 1);
   platform::headless::SetClockReadHook(
       [now = std::int64_t{0}]() mutable { platform::headless::SetCounter(now += 100000); });
   fake::TheLayers().onFrame = [] {

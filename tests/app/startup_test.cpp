@@ -43,7 +43,7 @@ const StartFailure kStartFailures[] = {
 };
 
 int RunProgram() {
-  return WinMain(platform::ProgramInstance(), nullptr, "", platform::kShowDefault);
+  return WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);
 }
 
 TEST_F(ShellTest, EachFailedStepIsReportedOnceAfterEveryRelease) {
@@ -90,23 +90,19 @@ TEST_F(ShellTest, WindowIsThePopUpOnTheWholeScreenAndHandedToDisplayAndSound) {
 
   const platform::WindowClass* windowClass = platform::headless::RegisteredWindowClass("Spiel");
   ASSERT_NE(windowClass, nullptr);
-  EXPECT_EQ(windowClass->style, 3u) << "redrawn on vertical and horizontal size changes";
   EXPECT_EQ(windowClass->procedure, &WindowProc);
-  EXPECT_EQ(windowClass->classExtraBytes, 0);
-  EXPECT_EQ(windowClass->windowExtraBytes, 4);
-  EXPECT_EQ(windowClass->instance, platform::ProgramInstance());
   EXPECT_EQ(windowClass->cursor, platform::ClassCursor::Arrow);
-  EXPECT_EQ(windowClass->background, platform::ClassBackground::Black);
 
   const platform::headless::WindowState& window = MainWindowState();
   EXPECT_EQ(window.title, "Spiel - Davadudir");
   EXPECT_EQ(window.className, "Spiel");
-  EXPECT_EQ(window.style, platform::kStylePopup | platform::kStyleVisible);
+  EXPECT_TRUE(window.popup);
+  EXPECT_TRUE(window.visible);
   EXPECT_EQ(window.x, 0);
   EXPECT_EQ(window.y, 0);
   EXPECT_EQ(window.width, 1920);
   EXPECT_EQ(window.height, 1080);
-  EXPECT_EQ(window.showCommand, platform::kShowDefault);
+  EXPECT_EQ(window.showCommand, platform::ShowCommand::Default);
   EXPECT_EQ(window.paints, 1);
   const std::vector<platform::WindowHandle> handedOn = {MainWindowHandle(), MainWindowHandle()};
   EXPECT_EQ(fake::TheLayers().windowsHandedOn, handedOn);
@@ -118,7 +114,7 @@ TEST_F(ShellTest, UntestedStepsDoNotStopTheStart) {
     SCOPED_TRACE(untested);
     ResetAll();
     platform::headless::FailCall(untested);
-    EXPECT_EQ(InitApplication(platform::ProgramInstance(), platform::kShowDefault), 1);
+    EXPECT_EQ(InitApplication(platform::ProgramInstance(), platform::ShowCommand::Default), 1);
     EXPECT_EQ(pendingError, nullptr);
     EXPECT_EQ(Calls(), kStartUpCalls);
   }

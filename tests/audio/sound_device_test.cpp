@@ -15,19 +15,18 @@
 namespace {
 
 using platform::SoundBuffer;
-using platform::SoundBufferDesc;
-using platform::WaveFormat;
+using platform::SoundFormat;
+using platform::SoundRegion;
 namespace headless = platform::headless;
 namespace mixer = platform::mixer;
 
-WaveFormat Pcm(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
-  WaveFormat format;
+SoundFormat Pcm(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+  SoundFormat format;
   format.formatTag = platform::kWaveFormatPcm;
   format.channels = channels;
   format.samplesPerSec = rate;
   format.bitsPerSample = bits;
   format.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-  format.avgBytesPerSec = rate * format.blockAlign;
   return format;
 }
 
@@ -36,7 +35,8 @@ class SoundDeviceTest : public ::testing::Test {
   void SetUp() override {
     headless::ResetHeadlessSound();
     headless::ResetFaults();
-    ASSERT_EQ(platform::CreateSoundDevice(&device), 0);
+    device = platform::CreateSoundDevice();
+    ASSERT_NE(device, nullptr);
   }
   void TearDown() override {
     platform::DetachMusicSource();
@@ -45,17 +45,14 @@ class SoundDeviceTest : public ::testing::Test {
   }
 
   // A buffer holding `bytes`, written through lock and unlock.
-  SoundBuffer* Filled(const WaveFormat& format, const std::string& bytes) {
-    SoundBufferDesc desc;
-    desc.bufferBytes = static_cast<std::uint32_t>(bytes.size());
-    desc.format = &format;
-    SoundBuffer* buffer = nullptr;
-    EXPECT_EQ(platform::CreateSoundBuffer(device, desc, &buffer), 0);
-    void* region = nullptr;
-    std::uint32_t length = 0;
-    EXPECT_EQ(platform::LockSoundBuffer(buffer, 0, desc.bufferBytes, &region, &length), 0);
-    std::memcpy(region, bytes.data(), length);
-    EXPECT_EQ(platform::UnlockSoundBuffer(buffer, region, length), 0);
+  SoundBuffer* Filled(const SoundFormat& format, const std::string& bytes) {
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    SoundBuffer* buffer = platform::CreateSoundBuffer(device, format, size);
+    EXPECT_NE(buffer, nullptr);
+    const SoundRegion region = platform::LockSoundBuffer(buffer, 0, size);
+    EXPECT_NE(region.bytes, nullptr);
+    std::memcpy(region.bytes, bytes.data(), region.size);
+    EXPECT_TRUE(platform::UnlockSoundBuffer(buffer, region, region.size));
     return buffer;
   }
 
@@ -81,51 +78,43 @@ TEST_F(SoundDeviceTest, DeviceIsStereoAtFortyEightKilohertzWithASmallBuffer) {
   EXPECT_EQ(platform::OutputSampleRate(), 48000);
   EXPECT_GT(headless::OutputBufferFrames(), 0);
   EXPECT_LE(headless::OutputBufferFrames(), 1024);
-  platform::SoundDevice* second = nullptr;
-  EXPECT_NE(platform::CreateSoundDevice(&second), 0) << "one device only";
+  EXPECT_EQ(platform::CreateSoundDevice(), nullptr) << "one device only";
   platform::ReleaseSoundDevice(device);
   EXPECT_EQ(platform::OutputSampleRate(), 0);
   EXPECT_FALSE(headless::SoundDeviceOpen());
 }
 
 TEST_F(SoundDeviceTest, RefusesEmptyBuffersAndFormatsItCannotPlay) {
-  auto with = [](WaveFormat format, auto change) {
+  auto with = [](SoundFormat format, auto change) {
     change(format);
     return format;
   };
-  const WaveFormat good = Pcm(2, 44100, 16);
+  const SoundFormat good = Pcm(2, 44100, 16);
   struct Case {
     const char* name;
-    WaveFormat format;
+    SoundFormat format;
     std::uint32_t bytes;
     bool accepted;
   } const cases[] = {
       {"16-bit stereo", good, 4, true},
       {"8-bit mono at 4000 Hz", Pcm(1, 4000, 8), 1, true},
       {"16-bit stereo at 192000 Hz", Pcm(2, 192000, 16), 4, true},
-      {"average rate wrong but unused", with(good, [](WaveFormat& f) { f.avgBytesPerSec = 1; }), 4,
-       true},
       {"size 0", good, 0, false},
-      {"all-zero format", WaveFormat{}, 4, false},
-      {"float tag", with(good, [](WaveFormat& f) { f.formatTag = 3; }), 4, false},
+      {"all-zero format", SoundFormat{}, 4, false},
+      {"float tag", with(good, [](SoundFormat& f) { f.formatTag = 3; }), 4, false},
       {"no channels", Pcm(0, 44100, 16), 4, false},
       {"three channels", Pcm(3, 44100, 16), 6, false},
       {"24 bits", Pcm(2, 44100, 24), 6, false},
       {"rate too low", Pcm(1, 3999, 16), 4, false},
       {"rate too high", Pcm(1, 192001, 16), 4, false},
-      {"block alignment mismatch", with(good, [](WaveFormat& f) { f.blockAlign = 2; }), 4, false},
+      {"block alignment mismatch", with(good, [](SoundFormat& f) { f.blockAlign = 2; }), 4, false},
       {"longer than a minute", Pcm(1, 8000, 8), 8000 * 61, false},
       {"a minute in the largest format", Pcm(2, 192000, 16), platform::kMaxSoundBufferBytes, true},
       {"a frame more", Pcm(2, 192000, 16), platform::kMaxSoundBufferBytes + 4, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SoundBufferDesc desc;
-    desc.bufferBytes = c.bytes;
-    desc.format = &c.format;
-    SoundBuffer* buffer = reinterpret_cast<SoundBuffer*>(&desc);  // must be overwritten
-    const int result = platform::CreateSoundBuffer(device, desc, &buffer);
-    EXPECT_EQ(result == 0, c.accepted);
+    SoundBuffer* buffer = platform::CreateSoundBuffer(device, c.format, c.bytes);
     EXPECT_EQ(buffer != nullptr, c.accepted);
   }
 }
@@ -134,7 +123,7 @@ TEST_F(SoundDeviceTest, ConvertsEveryFormatToStereoAtTheDeviceRate) {
   const float gain = 1.0f;  // an effect plays at unity gain
   struct Case {
     const char* name;
-    WaveFormat format;
+    SoundFormat format;
     std::string bytes;
     std::vector<float> expected;  // first frames as left, right pairs
   } const cases[] = {
@@ -158,7 +147,7 @@ TEST_F(SoundDeviceTest, ConvertsEveryFormatToStereoAtTheDeviceRate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SoundBuffer* buffer = Filled(c.format, c.bytes);
-    ASSERT_EQ(platform::PlaySoundBuffer(buffer, 0), 0);
+    ASSERT_TRUE(platform::PlaySoundBuffer(buffer));
     const std::vector<float> out = Pull(8);
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
       EXPECT_FLOAT_EQ(out[i], c.expected[i]) << "sample " << i;
@@ -179,32 +168,31 @@ TEST_F(SoundDeviceTest, ResamplingKeepsTheDuration) {
 
 TEST_F(SoundDeviceTest, PlaysOnceAndIsNeverRestartedWhileItSounds) {
   SoundBuffer* buffer = Filled(Pcm(1, 48000, 16), Mono16(8192, 100));
-  std::uint32_t status = 99;
-  ASSERT_EQ(platform::GetSoundBufferStatus(buffer, &status), 0);
-  EXPECT_EQ(status, 0u);
+  EXPECT_FALSE(platform::GetSoundBufferStatus(buffer).playing);
+  EXPECT_FALSE(platform::GetSoundBufferStatus(buffer).lost);
 
-  platform::PlaySoundBuffer(buffer, 0);
+  platform::PlaySoundBuffer(buffer);
   Pull(60);
-  platform::PlaySoundBuffer(buffer, 0);  // still sounding: left where it is
+  platform::PlaySoundBuffer(buffer);  // still sounding: left where it is
   ASSERT_EQ(headless::PlayingVoices().size(), 1u);
   EXPECT_EQ(headless::PlayingVoices()[0].position, 60u);
-  platform::GetSoundBufferStatus(buffer, &status);
-  EXPECT_EQ(status, platform::kSoundStatusPlaying);
+  EXPECT_TRUE(platform::GetSoundBufferStatus(buffer).playing);
+  EXPECT_FALSE(platform::GetSoundBufferStatus(buffer).lost);
 
   const std::vector<float> rest = Pull(60);
   EXPECT_FLOAT_EQ(rest[2 * 39], 0.25f);
   EXPECT_EQ(rest[2 * 40], 0.0f) << "one voice, ended after its 100 frames";
   EXPECT_TRUE(headless::PlayingVoices().empty());
 
-  platform::PlaySoundBuffer(buffer, 0);  // ended: starts from its beginning
+  platform::PlaySoundBuffer(buffer);  // ended: starts from its beginning
   EXPECT_EQ(headless::PlayingVoices().at(0).position, 0u);
 }
 
 TEST_F(SoundDeviceTest, DifferentBuffersSoundTogether) {
   SoundBuffer* a = Filled(Pcm(1, 48000, 16), Mono16(4096, 10));
   SoundBuffer* b = Filled(Pcm(1, 48000, 16), Mono16(8192, 10));
-  platform::PlaySoundBuffer(a, 0);
-  platform::PlaySoundBuffer(b, 0);
+  platform::PlaySoundBuffer(a);
+  platform::PlaySoundBuffer(b);
   EXPECT_EQ(headless::PlayingVoices().size(), 2u);
   EXPECT_FLOAT_EQ(Pull(1)[0], 0.125f + 0.25f);
 }
@@ -221,7 +209,7 @@ std::string FullScaleSquare(int frames) {
 
 TEST_F(SoundDeviceTest, AFullScaleEffectLeavesTheDeviceAtFullScale) {
   SoundBuffer* square = Filled(Pcm(1, 48000, 16), FullScaleSquare(64));
-  platform::PlaySoundBuffer(square, 0);
+  platform::PlaySoundBuffer(square);
   const std::vector<float> out = Pull(64);
   for (int i = 0; i < 64; ++i) {
     const float in = i % 8 < 4 ? 32767 / 32768.0f : -1.0f;
@@ -238,10 +226,10 @@ TEST_F(SoundDeviceTest, OverlappingFullScaleEffectsStayAtFullScaleWithoutWrappin
   SoundBuffer* a = Filled(Pcm(1, 48000, 16), FullScaleSquare(64));
   SoundBuffer* b = Filled(Pcm(1, 48000, 16), FullScaleSquare(64));
   SoundBuffer* late = Filled(Pcm(1, 48000, 16), FullScaleSquare(64));
-  platform::PlaySoundBuffer(a, 0);
-  platform::PlaySoundBuffer(b, 0);
+  platform::PlaySoundBuffer(a);
+  platform::PlaySoundBuffer(b);
   std::vector<float> out = Pull(2);
-  platform::PlaySoundBuffer(late, 0);
+  platform::PlaySoundBuffer(late);
   const std::vector<float> rest = Pull(62);
   out.insert(out.end(), rest.begin(), rest.end());
   const auto in = [](int frame) { return frame % 8 < 4 ? 32767 / 32768.0f : -1.0f; };
@@ -288,7 +276,7 @@ TEST_F(SoundDeviceTest, AnEffectOverTheMusicAtTheGamesLevelsPassesUnchanged) {
         }
       },
       nullptr);
-  platform::PlaySoundBuffer(effect, 0);
+  platform::PlaySoundBuffer(effect);
   const std::vector<float> out = Pull(16);
   for (int i = 0; i < 16; ++i) {
     const float side = i < 8 ? 1.0f : -1.0f;
@@ -311,7 +299,7 @@ TEST_F(SoundDeviceTest, MusicSourceIsMixedUnderTheEffectsUntilDetached) {
       },
       &counter);
   SoundBuffer* effect = Filled(Pcm(1, 48000, 16), Mono16(8192, 4));
-  platform::PlaySoundBuffer(effect, 0);
+  platform::PlaySoundBuffer(effect);
   const std::vector<float> out = Pull(3000);  // longer than one music chunk
   EXPECT_EQ(counter.frames, 3000);
   EXPECT_FLOAT_EQ(out[0], 0.25f + 0.5f * mixer::kMusicGain);
@@ -325,49 +313,42 @@ TEST_F(SoundDeviceTest, MusicSourceIsMixedUnderTheEffectsUntilDetached) {
 
 TEST_F(SoundDeviceTest, LostBufferRefusesToPlayUntilRestored) {
   SoundBuffer* buffer = Filled(Pcm(1, 48000, 16), Mono16(8192, 50));
-  platform::PlaySoundBuffer(buffer, 0);
+  platform::PlaySoundBuffer(buffer);
   headless::MarkBufferLost(buffer);
   EXPECT_TRUE(headless::PlayingVoices().empty()) << "its memory is gone";
-  std::uint32_t status = 0;
-  platform::GetSoundBufferStatus(buffer, &status);
-  EXPECT_EQ(status, platform::kSoundStatusBufferLost);
-  EXPECT_NE(platform::PlaySoundBuffer(buffer, 0), 0);
+  EXPECT_TRUE(platform::GetSoundBufferStatus(buffer).lost);
+  EXPECT_FALSE(platform::GetSoundBufferStatus(buffer).playing);
+  EXPECT_FALSE(platform::PlaySoundBuffer(buffer));
 
   headless::RefuseRestore(true);
-  EXPECT_NE(platform::RestoreSoundBuffer(buffer), 0);
+  EXPECT_FALSE(platform::RestoreSoundBuffer(buffer));
   headless::RefuseRestore(false);
-  EXPECT_EQ(platform::RestoreSoundBuffer(buffer), 0);
-  platform::GetSoundBufferStatus(buffer, &status);
-  EXPECT_EQ(status, 0u);
-  EXPECT_EQ(platform::PlaySoundBuffer(buffer, 0), 0);
+  EXPECT_TRUE(platform::RestoreSoundBuffer(buffer));
+  EXPECT_FALSE(platform::GetSoundBufferStatus(buffer).lost);
+  EXPECT_FALSE(platform::GetSoundBufferStatus(buffer).playing);
+  EXPECT_TRUE(platform::PlaySoundBuffer(buffer));
   EXPECT_EQ(Pull(1)[0], 0.0f) << "a restored buffer holds silence until written again";
 
   // Locked and handed back with nothing written, it still holds silence, not
   // the samples it held before it was lost.
-  void* region = nullptr;
-  std::uint32_t length = 0;
-  ASSERT_EQ(platform::LockSoundBuffer(buffer, 0, 100, &region, &length), 0);
-  ASSERT_EQ(platform::UnlockSoundBuffer(buffer, region, 0), 0);
-  EXPECT_EQ(platform::PlaySoundBuffer(buffer, 0), 0);
+  const SoundRegion region = platform::LockSoundBuffer(buffer, 0, 100);
+  ASSERT_NE(region.bytes, nullptr);
+  ASSERT_TRUE(platform::UnlockSoundBuffer(buffer, region, 0));
+  EXPECT_TRUE(platform::PlaySoundBuffer(buffer));
   EXPECT_EQ(Pull(1)[0], 0.0f) << "the lost samples came back";
 }
 
 TEST_F(SoundDeviceTest, LockGivesOnlyTheBufferAndUnlockChecksTheRegion) {
-  const WaveFormat format = Pcm(1, 48000, 8);
-  SoundBufferDesc desc;
-  desc.bufferBytes = 10;
-  desc.format = &format;
-  SoundBuffer* buffer = nullptr;
-  ASSERT_EQ(platform::CreateSoundBuffer(device, desc, &buffer), 0);
-  void* region = nullptr;
-  std::uint32_t length = 0;
-  EXPECT_NE(platform::LockSoundBuffer(buffer, 10, 1, &region, &length), 0);
-  ASSERT_EQ(platform::LockSoundBuffer(buffer, 4, 100, &region, &length), 0);
-  EXPECT_EQ(length, 6u);
-  EXPECT_NE(platform::UnlockSoundBuffer(buffer, region, 7), 0) << "more than was locked";
-  EXPECT_NE(platform::UnlockSoundBuffer(buffer, nullptr, 1), 0);
-  EXPECT_EQ(platform::UnlockSoundBuffer(buffer, region, 6), 0);
-  EXPECT_NE(platform::UnlockSoundBuffer(buffer, region, 6), 0) << "not locked any more";
+  SoundBuffer* buffer = platform::CreateSoundBuffer(device, Pcm(1, 48000, 8), 10);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(platform::LockSoundBuffer(buffer, 10, 1).bytes, nullptr);
+  const SoundRegion region = platform::LockSoundBuffer(buffer, 4, 100);
+  ASSERT_NE(region.bytes, nullptr);
+  EXPECT_EQ(region.size, 6u);
+  EXPECT_FALSE(platform::UnlockSoundBuffer(buffer, region, 7)) << "more than was locked";
+  EXPECT_FALSE(platform::UnlockSoundBuffer(buffer, SoundRegion{}, 1));
+  EXPECT_TRUE(platform::UnlockSoundBuffer(buffer, region, 6));
+  EXPECT_FALSE(platform::UnlockSoundBuffer(buffer, region, 6)) << "not locked any more";
 }
 
 TEST_F(SoundDeviceTest, ReleasingTheDeviceEndsItsBuffers) {
@@ -380,34 +361,27 @@ TEST_F(SoundDeviceTest, ReleasingTheDeviceEndsItsBuffers) {
 }
 
 TEST_F(SoundDeviceTest, EveryOperationCanBeMadeToFail) {
-  const WaveFormat format = Pcm(1, 48000, 16);
-  SoundBufferDesc desc;
-  desc.bufferBytes = 4;
-  desc.format = &format;
-  SoundBuffer* buffer = nullptr;
+  const SoundFormat format = Pcm(1, 48000, 16);
   headless::FailCall("CreateSoundBuffer");
-  EXPECT_NE(platform::CreateSoundBuffer(device, desc, &buffer), 0);
-  EXPECT_EQ(buffer, nullptr);
-  ASSERT_EQ(platform::CreateSoundBuffer(device, desc, &buffer), 0);
-  void* region = nullptr;
-  std::uint32_t length = 0;
-  std::uint32_t status = 0;
+  EXPECT_EQ(platform::CreateSoundBuffer(device, format, 4), nullptr);
+  SoundBuffer* buffer = platform::CreateSoundBuffer(device, format, 4);
+  ASSERT_NE(buffer, nullptr);
   headless::FailAlways("LockSoundBuffer");
   headless::FailAlways("UnlockSoundBuffer");
   headless::FailAlways("GetSoundBufferStatus");
   headless::FailAlways("RestoreSoundBuffer");
   headless::FailAlways("PlaySoundBuffer");
   headless::FailAlways("SetSoundCooperativeLevel");
-  EXPECT_NE(platform::LockSoundBuffer(buffer, 0, 4, &region, &length), 0);
-  EXPECT_NE(platform::UnlockSoundBuffer(buffer, region, 0), 0);
-  EXPECT_NE(platform::GetSoundBufferStatus(buffer, &status), 0);
-  EXPECT_NE(platform::RestoreSoundBuffer(buffer), 0);
-  EXPECT_NE(platform::PlaySoundBuffer(buffer, 0), 0);
-  EXPECT_NE(platform::SetSoundCooperativeLevel(device, nullptr, platform::kSoundLevelNormal), 0);
+  EXPECT_EQ(platform::LockSoundBuffer(buffer, 0, 4).bytes, nullptr);
+  EXPECT_FALSE(platform::UnlockSoundBuffer(buffer, SoundRegion{}, 0));
+  EXPECT_FALSE(platform::GetSoundBufferStatus(buffer).playing);
+  EXPECT_FALSE(platform::RestoreSoundBuffer(buffer));
+  EXPECT_FALSE(platform::PlaySoundBuffer(buffer));
+  EXPECT_FALSE(platform::SetSoundCooperativeLevel(device));
   EXPECT_TRUE(headless::PlayingVoices().empty());
   platform::ReleaseSoundDevice(device);
   headless::FailCall("CreateSoundDevice");
-  EXPECT_NE(platform::CreateSoundDevice(&device), 0);
+  device = platform::CreateSoundDevice();
   EXPECT_EQ(device, nullptr);
 }
 

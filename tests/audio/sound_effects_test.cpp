@@ -111,6 +111,16 @@ TEST_F(SoundEffectsTest, EveryFileIsNeededAndNoneIsCreated) {
   }
 }
 
+TEST_F(SoundEffectsTest, TheFilesAverageRateIsNotChecked) {
+  std::string format = wav::PcmFormatBody(1, 48000, 16);
+  format.replace(8, 4, std::string("\x01\0\0\0", 4));  // one byte per second
+  folder.Write(
+      kSoundFiles[SoundIndex(GunShot)],
+      wav::Riff("WAVE", wav::Chunk("fmt ", format) + wav::Chunk("data", std::string(8, '\x10'))));
+  EXPECT_EQ(InitSoundEffects(nullptr), 1);
+  EXPECT_EQ(pendingError, nullptr);
+}
+
 TEST_F(SoundEffectsTest, EmptyGarbledOrUnplayableFilesEndTheSetUp) {
   const std::string cases[] = {
       "",

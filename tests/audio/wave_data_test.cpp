@@ -96,7 +96,7 @@ TEST_F(WaveDataTest, ReadsFormatSizeAndSamplesOfEveryLayout) {
     ASSERT_EQ(wave.size, c.file.size());
     ASSERT_EQ(std::memcmp(wave.data, c.file.data(), c.file.size()), 0);
 
-    platform::WaveFormat format;
+    WaveFormat format;
     format.channels = 99;  // shows whether ReadFormat wrote
     EXPECT_EQ(wave.ReadFormat(format), c.formatResult);
     if (c.formatResult == 1) {
@@ -120,7 +120,7 @@ TEST_F(WaveDataTest, SixteenByteFormatStillYieldsEighteenBytes) {
   folder.Write("a.wav", Riff("WAVE", Chunk("fmt ", kFormat16) + Chunk("data", kSamples)));
   WaveData wave;
   wave.Load("a.wav");
-  platform::WaveFormat format;
+  WaveFormat format;
   ASSERT_EQ(wave.ReadFormat(format), 1);
   EXPECT_EQ(format.formatTag, 1);
   EXPECT_EQ(format.channels, 1);
@@ -178,7 +178,7 @@ TEST_F(WaveDataTest, SecondLoadReplacesTheFirstBlock) {
 
 TEST_F(WaveDataTest, EmptyRecordAnswersZeroAndWritesNothing) {
   WaveData wave;
-  platform::WaveFormat format;
+  WaveFormat format;
   format.channels = 7;
   char out[4] = {'x', 'x', 'x', 'x'};
   EXPECT_EQ(wave.DataSize(), 0u);

@@ -1,12 +1,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/bmp/bmp_file.h"
 #include "platform/common/surface.h"
-#include "platform/sdl/sdl_bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::Bitmap bitmap;
-  if (platform::sdl::DecodeBmp(data, size, &bitmap) != 0) {
+  if (!platform::bmp::DecodeBmp(data, size, &bitmap)) {
     return 0;
   }
   std::unique_ptr<platform::Surface> sprite =

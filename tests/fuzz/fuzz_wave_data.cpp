@@ -31,29 +31,23 @@ bool WriteScratch(const std::uint8_t* bytes, std::size_t size) {
 }
 
 platform::SoundDevice* Device() {
-  static platform::SoundDevice* device = [] {
-    platform::SoundDevice* made = nullptr;
-    platform::CreateSoundDevice(&made);
-    return made;
-  }();
+  static platform::SoundDevice* device = platform::CreateSoundDevice();
   return device;
 }
 
 void FillBuffer(const WaveData& wave) {
-  platform::WaveFormat format;
+  WaveFormat format;
   wave.ReadFormat(format);
-  platform::SoundBufferDesc desc;
-  desc.bufferBytes = wave.DataSize();
-  desc.format = &format;
-  platform::SoundBuffer* buffer = nullptr;
-  if (platform::CreateSoundBuffer(Device(), desc, &buffer) != 0) {
+  platform::SoundBuffer* buffer =
+      platform::CreateSoundBuffer(Device(), BufferFormatOf(format), wave.DataSize());
+  if (buffer == nullptr) {
     return;
   }
-  void* region = nullptr;
-  std::uint32_t length = 0;
-  if (platform::LockSoundBuffer(buffer, 0, desc.bufferBytes, &region, &length) == 0) {
-    platform::UnlockSoundBuffer(buffer, region, wave.ReadData(region, length));
-    platform::PlaySoundBuffer(buffer, 0);
+  const platform::SoundRegion region = platform::LockSoundBuffer(buffer, 0, wave.DataSize());
+  if (region.bytes != nullptr) {
+    if (platform::UnlockSoundBuffer(buffer, region, wave.ReadData(region.bytes, region.size))) {
+      platform::PlaySoundBuffer(buffer);
+    }
     float out[2 * 64];
     platform::headless::PullOutput(out, 64);
   }

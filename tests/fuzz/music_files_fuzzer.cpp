@@ -1,8 +1,8 @@
 // Feeds one input to the template, style and chord map parsers. An input made
 // of three texts split by lines of "===" goes to all three and, when each
 // parses, through the composer and the MIDI writer as well.
-#include "platform/music/composer.h"
-#include "platform/music/music_files.h"
+#include "audio/music/composer.h"
+#include "audio/music/music_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace platform::music;
+using namespace music;
 
 void ParseAlone(std::string_view text) {
   std::string error;

@@ -1,4 +1,4 @@
-#include "platform/music/composer.h"
+#include "audio/music/composer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace platform::music;
+using namespace music;
 
 struct GameFiles {
   TemplateData form;

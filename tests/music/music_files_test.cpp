@@ -1,4 +1,4 @@
-#include "platform/music/music_files.h"
+#include "audio/music/music_files.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace platform::music;
+using namespace music;
 
 TEST(MusicFiles, TheGameFilesParse) {
   TemplateData form;

@@ -61,5 +61,7 @@ void ResetMusicWorld() {
   platform::headless::ClearCallLog();
   platform::headless::SetCallRecording(false);
   platform::headless::ResetMusicPlatform();
+  // The engine's steps answer the same fault injection as the platform's.
+  music::SetStepCheck(&platform::headless::RecordCall);
   pendingError = nullptr;
 }

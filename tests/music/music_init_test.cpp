@@ -3,7 +3,7 @@
 #include "music_fixture.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_music.h"
-#include "platform/music/music_objects.h"
+#include "platform/synth/performance.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST_F(MusicInit, StartsWithTheStepsInOrderAndStoresNoText) {
                                        "CreateMusicLoader",
                                        "CreateMusicComposer",
                                        "PerformanceInit",
-                                       "PerformanceSetGlobalParam",
+                                       "PerformanceSetAutoDownload",
                                        "PerformanceAddPort",
                                        "LoaderEnableCache",
                                        "LoaderGetObject",
@@ -59,9 +59,8 @@ TEST_F(MusicInit, StartsWithTheStepsInOrderAndStoresNoText) {
                                        "ComposeSegmentFromTemplate",
                                        "SegmentSetRepeats",
                                        "PerformancePlaySegment",
-                                       "SegmentSetParam",
-                                       "PerformanceAllocMessage",
-                                       "PerformanceSendMessage"};
+                                       "SegmentDisableTempo",
+                                       "PerformanceSendTempo"};
   EXPECT_EQ(CallLog(), expected);
   EXPECT_EQ(musicObjects.musicSegment->repeats, 999u);
   EXPECT_TRUE(musicObjects.musicSegment->tempoDisabled);
@@ -176,9 +175,9 @@ TEST_F(MusicInit, APieceOfTooManyNotesEndsStartUpAndTheMessageNamesTheFiles) {
 
 TEST_F(MusicInit, UntestedStepsMayFailAndStartUpStillSucceeds) {
   for (const char* operation :
-       {"PerformanceInit", "PerformanceSetGlobalParam", "PerformanceAddPort", "LoaderEnableCache",
-        "SegmentSetRepeats", "PerformancePlaySegment", "SegmentSetParam", "PerformanceAllocMessage",
-        "PerformanceSendMessage"}) {
+       {"PerformanceInit", "PerformanceSetAutoDownload", "PerformanceAddPort", "LoaderEnableCache",
+        "SegmentSetRepeats", "PerformancePlaySegment", "SegmentDisableTempo",
+        "PerformanceSendTempo"}) {
     SCOPED_TRACE(operation);
     ResetMusicWorld();
     platform::headless::SetSoundFontPaths({});
@@ -202,7 +201,7 @@ TEST_F(MusicInit, ReleaseClearsTheCacheStopsClosesDownThenReleasesInOrder) {
       "ReleaseLoader",    "ReleasePerformance"};
   EXPECT_EQ(CallLog(), expected);
   EXPECT_TRUE(AllFieldsEmpty());
-  EXPECT_EQ(platform::music_core::LivePerformance(), nullptr);
+  EXPECT_EQ(platform::performance::Live(), nullptr);
 
   platform::headless::ClearCallLog();
   ReleaseMusic();  // a second shutdown releases nothing
@@ -224,10 +223,10 @@ TEST_F(MusicInit, PlayAndTempoBeforeStartUpAndAfterReleaseDoNothing) {
   EXPECT_FALSE(platform::headless::LiveMusicPlaying());
 }
 
-TEST_F(MusicInit, ARefusedMessageLeavesTheTempoAsItWas) {
+TEST_F(MusicInit, ARefusedTempoLeavesTheTempoAsItWas) {
   ASSERT_EQ(InitMusic(), 1);
   MusicSetTempo(240);
-  FailCall("PerformanceAllocMessage");
+  FailCall("PerformanceSendTempo");
   MusicSetTempo(300);
   EXPECT_EQ(musicObjects.performance->tempo, 240);
   EXPECT_EQ(musicObjects.performance->synth->ExternalBpm(), 240);

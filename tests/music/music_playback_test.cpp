@@ -3,7 +3,7 @@
 #include "music_fixture.h"
 #include "platform/headless/headless_music.h"
 #include "platform/headless/headless_sound.h"
-#include "platform/music.h"
+#include "platform/music_synth.h"
 #include "platform/sound.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +147,7 @@ TEST_F(MusicPlayback, ThePassesEndInSilenceAndPlayStartsTheCountAgain) {
   StartTestPiece(true);
   ASSERT_TRUE(platform::headless::LiveMusicHasSoundFont());
   // Three passes in all at 300 beats per minute: 1.6 s each.
-  platform::SegmentSetRepeats(musicObjects.musicSegment, 2);
+  music::SegmentSetRepeats(musicObjects.musicSegment, 2);
   MusicSetTempo(300);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "first play" : "after a restart mid-way");
@@ -180,15 +180,21 @@ TEST_F(MusicPlayback, ThePassesEndInSilenceAndPlayStartsTheCountAgain) {
 }
 
 TEST_F(MusicPlayback, ClosingAnEarlierPerformanceLeavesTheOneThatRendersNowPlaying) {
-  platform::SoundDevice* device = nullptr;
-  ASSERT_EQ(platform::CreateSoundDevice(&device), 0);
+  platform::SoundDevice* device = platform::CreateSoundDevice();
+  ASSERT_NE(device, nullptr);
   platform::headless::SetMusicSampleRate(0);  // the device's rate, as the game runs
   StartTestPiece(false);
   // A second performance takes over the output and plays the same piece.
-  platform::MusicPerformance* second = nullptr;
-  ASSERT_EQ(platform::CreateMusicPerformance(&second), 0);
-  ASSERT_EQ(platform::PerformanceInit(second), 0);
-  ASSERT_EQ(platform::PerformancePlaySegment(second, musicObjects.musicSegment, 0, 0), 0);
+  platform::MusicPerformance* second = platform::CreateMusicPerformance();
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(platform::PerformanceInit(second));
+  platform::MidiPlay play;
+  play.file = musicObjects.musicSegment->midiFile.data();
+  play.bytes = musicObjects.musicSegment->midiFile.size();
+  play.passes = static_cast<int>(musicObjects.musicSegment->repeats) + 1;
+  play.outsideTempo = true;
+  play.fallbackTempo = musicObjects.musicSegment->ownTempo;
+  ASSERT_TRUE(platform::PerformancePlaySegment(second, play));
   platform::PerformanceCloseDown(musicObjects.performance);
 
   platform::headless::ClearMusicNotesPlayed();

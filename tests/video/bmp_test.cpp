@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/sdl/sdl_bmp.h"
+#include "platform/bmp/bmp_file.h"
 #include "tests/video/video_fixture.h"
 
 namespace video_test {
@@ -93,7 +93,7 @@ TEST(BmpDecode, StoredFormatsDecodeToTheSameRgb565Picture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::Bitmap bitmap;
-    ASSERT_EQ(platform::sdl::DecodeBmp(c.bytes.data(), c.bytes.size(), &bitmap), 0);
+    ASSERT_TRUE(platform::bmp::DecodeBmp(c.bytes.data(), c.bytes.size(), &bitmap));
     EXPECT_EQ(bitmap.width, 2);
     EXPECT_EQ(bitmap.height, 2);
     EXPECT_EQ(bitmap.pixels, Quad().pixels);
@@ -141,14 +141,14 @@ TEST(BmpDecode, HeadersThatDoNotFitTheFileAreRefusedBeforeDecoding) {
     Bytes bytes = good;
     c.spoil(bytes);
     platform::Bitmap bitmap;
-    EXPECT_NE(platform::sdl::CheckBmpHeader(bytes.data(), bytes.size()), 0);
-    EXPECT_NE(platform::sdl::DecodeBmp(bytes.data(), bytes.size(), &bitmap), 0);
+    EXPECT_FALSE(platform::bmp::CheckBmpHeader(bytes.data(), bytes.size()));
+    EXPECT_FALSE(platform::bmp::DecodeBmp(bytes.data(), bytes.size(), &bitmap));
   }
   platform::Bitmap bitmap;
-  EXPECT_EQ(platform::sdl::DecodeBmp(good.data(), good.size(), &bitmap), 0);
-  EXPECT_NE(platform::sdl::DecodeBmp(nullptr, 0, &bitmap), 0);
-  EXPECT_NE(platform::sdl::LoadBmpFile("/nonexistent/tile.bmp", &bitmap), 0);
-  EXPECT_NE(platform::sdl::LoadBmpFile("/", &bitmap), 0);  // a folder gives no bytes
+  EXPECT_TRUE(platform::bmp::DecodeBmp(good.data(), good.size(), &bitmap));
+  EXPECT_FALSE(platform::bmp::DecodeBmp(nullptr, 0, &bitmap));
+  EXPECT_FALSE(platform::bmp::LoadBmpFile("/nonexistent/tile.bmp", &bitmap));
+  EXPECT_FALSE(platform::bmp::LoadBmpFile("/", &bitmap));  // a folder gives no bytes
 }
 
 }  // namespace

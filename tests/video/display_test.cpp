@@ -237,14 +237,14 @@ TEST_F(DisplayTest, ThePresentedFrameIsWrittenAsAPng) {
   Paint(Back(), 0xFFFF);
   PresentFrame();
   const std::filesystem::path png = directory_ / "frame.png";
-  ASSERT_EQ(headless::WritePresentedFramePng(png.c_str()), 0);
+  ASSERT_TRUE(headless::WritePresentedFramePng(png.c_str()));
   std::ifstream file(png, std::ios::binary);
   char signature[8] = {};
   file.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
   EXPECT_GT(std::filesystem::file_size(png), 8u);
   const std::filesystem::path nowhere = directory_ / "no-such-folder" / "frame.png";
-  EXPECT_NE(headless::WritePresentedFramePng(nowhere.c_str()), 0);
+  EXPECT_FALSE(headless::WritePresentedFramePng(nowhere.c_str()));
   EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 

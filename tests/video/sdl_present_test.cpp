@@ -63,7 +63,7 @@ TEST_F(SdlPresentTest, TheFrameIsScaledByWholeFactorsCentredOnBlack) {
     ASSERT_NE(window, nullptr) << SDL_GetError();
     platform::sdl::WindowPresenter presenter;
     const platform::Surface frame = Frame();
-    ASSERT_EQ(presenter.Present(window, frame), 0) << SDL_GetError();
+    ASSERT_TRUE(presenter.Present(window, frame)) << SDL_GetError();
     const int right = c.left + 640 * c.scale - 1;
     const int bottom = c.top + 480 * c.scale - 1;
     EXPECT_EQ(ShownAt(window, c.left, c.top), 0xFF0000u);
@@ -87,7 +87,7 @@ TEST_F(SdlPresentTest, AScreenSmallerThanTheFrameGetsAReducedPictureKeepingItsAs
   SDL_Window* window = SDL_CreateWindow("test", 0, 0, 400, 400, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr) << SDL_GetError();
   platform::sdl::WindowPresenter presenter;
-  ASSERT_EQ(presenter.Present(window, Frame()), 0) << SDL_GetError();
+  ASSERT_TRUE(presenter.Present(window, Frame())) << SDL_GetError();
   // 400 x 300, centred: rows 50 to 349.
   EXPECT_EQ(ShownAt(window, 0, 50), 0xFF0000u);
   EXPECT_EQ(ShownAt(window, 399, 349), 0x0000FFu);
@@ -95,7 +95,7 @@ TEST_F(SdlPresentTest, AScreenSmallerThanTheFrameGetsAReducedPictureKeepingItsAs
   EXPECT_EQ(ShownAt(window, 200, 350), 0u);
   EXPECT_EQ(ShownAt(window, 200, 200), 0x848284u);
   SDL_DestroyWindow(window);
-  EXPECT_NE(presenter.Present(nullptr, Frame()), 0);
+  EXPECT_FALSE(presenter.Present(nullptr, Frame()));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void RunReplayFrame() {
 }
 
 int WriteReplayFrame(const std::string& path) {
-  return platform::headless::WritePresentedFramePng(path.c_str());
+  return platform::headless::WritePresentedFramePng(path.c_str()) ? 0 : 1;
 }
 
 void CloseReplayDisplay() {

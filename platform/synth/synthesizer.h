@@ -8,7 +8,7 @@
 // The performance's sound: FluidSynth's MIDI player and synthesizer, driven by
 // the samples we ask for (no audio driver of its own). Play, Stop and SetTempo
 // change what Render reads; the caller serialises them with Render.
-namespace platform::music {
+namespace platform::synth {
 
 struct SynthNoteOn {
   int64_t frame = 0;  // frames rendered before the block that started it
@@ -36,7 +36,7 @@ class MusicSynth {
 
   // Plays the MIDI file from its start, `passes` times in all, replacing what
   // played; the old notes are cut. With `bpm` > 0 that tempo replaces the file's.
-  void Play(const std::vector<uint8_t>& midiFile, int passes, double bpm);
+  void Play(const uint8_t* midiFile, size_t bytes, int passes, double bpm);
   // Changes the tempo at once, also of what plays later; bpm > 0.
   void SetTempo(double bpm);
   // Silences everything at once.
@@ -66,4 +66,4 @@ class MusicSynth {
   void* observerUser_ = nullptr;
 };
 
-}  // namespace platform::music
+}  // namespace platform::synth

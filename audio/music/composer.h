@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/music/music_files.h"
+#include "audio/music/music_files.h"
 
 #include <cstdint>
 #include <string>
@@ -8,7 +8,7 @@
 
 // Our composer: one piece from a template, a style and a chord map, as notes on
 // a tick grid and then as a standard MIDI file.
-namespace platform::music {
+namespace music {
 
 // Fine enough that the player's rounding to whole ticks stays well under a
 // millisecond at every tempo the game uses.
@@ -58,4 +58,4 @@ bool ComposePiece(const StyleData& style, const TemplateData& form, const ChordM
 // exactly at the piece's end.
 std::vector<uint8_t> WriteMidiFile(const Piece& piece);
 
-}  // namespace platform::music
+}  // namespace music

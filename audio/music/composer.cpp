@@ -1,9 +1,9 @@
-#include "platform/music/composer.h"
+#include "audio/music/composer.h"
 
 #include <algorithm>
 #include <map>
 
-namespace platform::music {
+namespace music {
 namespace {
 
 constexpr int kMinorScale[7] = {0, 2, 3, 5, 7, 8, 10};
@@ -265,4 +265,4 @@ bool ComposePiece(const StyleData& style, const TemplateData& form, const ChordM
   return true;
 }
 
-}  // namespace platform::music
+}  // namespace music

@@ -1,11 +1,11 @@
-#include "platform/music/music_synth.h"
+#include "platform/synth/synthesizer.h"
 
 #include <fluidsynth.h>
 
 #include <cstdio>
 #include <cstring>
 
-namespace platform::music {
+namespace platform::synth {
 namespace {
 
 // FluidSynth's own block size: rendering in blocks of it lets a note-on be
@@ -137,7 +137,7 @@ void MusicSynth::DeletePlayer() {
   }
 }
 
-void MusicSynth::Play(const std::vector<uint8_t>& midiFile, int passes, double bpm) {
+void MusicSynth::Play(const uint8_t* midiFile, size_t bytes, int passes, double bpm) {
   if (fluid_ == nullptr) {
     return;
   }
@@ -151,7 +151,7 @@ void MusicSynth::Play(const std::vector<uint8_t>& midiFile, int passes, double b
   }
   fluid_->player = player;
   fluid_player_set_playback_callback(player, &Fluid::OnEvent, this);
-  if (fluid_player_add_mem(player, midiFile.data(), midiFile.size()) != FLUID_OK) {
+  if (fluid_player_add_mem(player, midiFile, bytes) != FLUID_OK) {
     DeletePlayer();
     return;
   }
@@ -215,4 +215,4 @@ void MusicSynth::Render(float* interleavedStereo, int frames) {
   }
 }
 
-}  // namespace platform::music
+}  // namespace platform::synth

@@ -1,7 +1,7 @@
-#include "platform/music/music_files.h"
-#include "platform/music/music_text.h"
+#include "audio/music/music_files.h"
+#include "audio/music/music_text.h"
 
-namespace platform::music {
+namespace music {
 namespace {
 
 constexpr size_t kMaxParts = 8;
@@ -251,4 +251,4 @@ bool ParseStyle(std::string_view text, StyleData& out, std::string& error) {
   return true;
 }
 
-}  // namespace platform::music
+}  // namespace music

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_bmp.h"
+#include "platform/bmp/bmp_file.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::bmp {
 namespace {
 
 constexpr std::size_t kFileHeaderBytes = 14;
@@ -129,32 +129,32 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes) {
 
 }  // namespace
 
-int CheckBmpHeader(const std::uint8_t* data, std::size_t size) {
+bool CheckBmpHeader(const std::uint8_t* data, std::size_t size) {
   BmpHeader header;
   if (data == nullptr || !ParseHeader(data, size, &header)) {
-    return 1;
+    return false;
   }
   if (!FormatSupported(header) || !SizeSane(header) || !DataFits(header, size)) {
-    return 1;
+    return false;
   }
-  return 0;
+  return true;
 }
 
-int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap* out) {
-  if (out == nullptr || CheckBmpHeader(data, size) != 0) {
-    return 1;
+bool DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap* out) {
+  if (out == nullptr || !CheckBmpHeader(data, size)) {
+    return false;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (stream == nullptr) {
-    return 1;
+    return false;
   }
   SurfacePtr loaded(SDL_LoadBMP_RW(stream, 1));
   if (loaded == nullptr) {
-    return 1;
+    return false;
   }
   SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB565, 0));
   if (converted == nullptr || SDL_LockSurface(converted.get()) != 0) {
-    return 1;
+    return false;
   }
   const int width = converted->w;
   const int height = converted->h;
@@ -167,15 +167,15 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap* out) {
                 static_cast<std::size_t>(width) * sizeof(std::uint16_t));
   }
   SDL_UnlockSurface(converted.get());
-  return 0;
+  return true;
 }
 
-int LoadBmpFile(const char* path, Bitmap* out) {
+bool LoadBmpFile(const char* path, Bitmap* out) {
   std::vector<std::uint8_t> bytes;
   if (path == nullptr || !ReadWholeFile(path, &bytes)) {
-    return 1;
+    return false;
   }
   return DecodeBmp(bytes.data(), bytes.size(), out);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::bmp

@@ -1,9 +1,9 @@
-#include "platform/music/composer.h"
+#include "audio/music/composer.h"
 
 #include <algorithm>
 #include <array>
 
-namespace platform::music {
+namespace music {
 namespace {
 
 struct MidiEvent {
@@ -102,4 +102,4 @@ std::vector<uint8_t> WriteMidiFile(const Piece& piece) {
   return file;
 }
 
-}  // namespace platform::music
+}  // namespace music

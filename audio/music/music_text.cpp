@@ -1,10 +1,10 @@
-#include "platform/music/music_text.h"
+#include "audio/music/music_text.h"
 
-#include "platform/music/music_files.h"
+#include "audio/music/music_files.h"
 
 #include <cstdio>
 
-namespace platform::music {
+namespace music {
 namespace {
 
 void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
@@ -169,4 +169,4 @@ bool ReadMusicFile(const std::string& path, std::string& text, std::string& erro
   return ok;
 }
 
-}  // namespace platform::music
+}  // namespace music

@@ -5,7 +5,7 @@
 #include <vector>
 
 // Line and token reading shared by the three music file parsers.
-namespace platform::music {
+namespace music {
 
 // One non-empty line of a music file, split into words ('#' starts a comment).
 struct TextLine {
@@ -29,4 +29,4 @@ bool ParseNoteName(std::string_view word, int& pitchClass);
 // A name of our own: 1..24 letters, digits, '_', '-', '#'.
 bool IsValidName(std::string_view word);
 
-}  // namespace platform::music
+}  // namespace music

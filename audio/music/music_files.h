@@ -9,7 +9,7 @@
 // The parsers are strict: anything they do not understand is an error, and every
 // size, count and number is bounded, so a garbage file gives an error text, never
 // a crash or a huge allocation.
-namespace platform::music {
+namespace music {
 
 inline constexpr int kStepsPerBar = 16;  // sixteenth notes in a 4/4 bar
 inline constexpr size_t kMaxFileBytes = 64 * 1024;
@@ -99,4 +99,4 @@ bool ParseChordMap(std::string_view text, ChordMapData& out, std::string& error)
 // unreadable or too big.
 bool ReadMusicFile(const std::string& path, std::string& text, std::string& error);
 
-}  // namespace platform::music
+}  // namespace music

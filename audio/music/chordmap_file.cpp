@@ -1,7 +1,7 @@
-#include "platform/music/music_files.h"
-#include "platform/music/music_text.h"
+#include "audio/music/music_files.h"
+#include "audio/music/music_text.h"
 
-namespace platform::music {
+namespace music {
 namespace {
 
 constexpr size_t kMaxChords = 24;
@@ -139,4 +139,4 @@ bool ParseChordMap(std::string_view text, ChordMapData& out, std::string& error)
   return true;
 }
 
-}  // namespace platform::music
+}  // namespace music

@@ -1,7 +1,7 @@
-#include "platform/music/music_files.h"
-#include "platform/music/music_text.h"
+#include "audio/music/music_files.h"
+#include "audio/music/music_text.h"
 
-namespace platform::music {
+namespace music {
 namespace {
 
 constexpr size_t kMaxSections = 32;
@@ -85,4 +85,4 @@ bool ParseTemplate(std::string_view text, TemplateData& out, std::string& error)
   return true;
 }
 
-}  // namespace platform::music
+}  // namespace music

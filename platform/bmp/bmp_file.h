@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/common/surface.h"
+
+// BMP images read by SDL's BMP reader and converted to RGB565. This library
+// (with its .cpp) is the one place outside platform/sdl/ that uses SDL: it
+// needs no SDL subsystem, and both backends link it so that they read images
+// alike. Nothing SDL shows through this header.
+namespace platform::bmp {
+
+// The largest BMP file read; larger ones are refused unread.
+inline constexpr std::size_t kMaxBmpFileBytes = std::size_t{128} << 20;
+
+// True when the header describes an uncompressed image of a sane size whose
+// pixels lie inside the data; SDL's loader trusts the header, so a few bytes
+// claiming billions of pixels would otherwise cost seconds and gigabytes.
+[[nodiscard]] bool CheckBmpHeader(const std::uint8_t* data, std::size_t size);
+
+// Decodes a BMP held in memory into out; true on success.
+[[nodiscard]] bool DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap* out);
+
+// Reads and decodes the named file; true on success.
+[[nodiscard]] bool LoadBmpFile(const char* path, Bitmap* out);
+
+}  // namespace platform::bmp
