@@ -7,6 +7,8 @@
 #include "platform/thread_library.h"
 #include "platform/window.h"
 
+namespace grindo {
+
 namespace {
 
 bool shutDown = false;
@@ -93,3 +95,5 @@ void ResetApplicationRecords() {
   shutDown = false;
   pendingError = nullptr;
 }
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include "platform/window.h"
 
+namespace grindo {
+
 // The title of the window and of the error box.
 inline constexpr const char* kWindowTitle = "Spiel - Davadudir";
 inline constexpr const char* kWindowClassName = "Spiel";
@@ -20,3 +22,5 @@ bool ApplicationShutDown();
 
 // Forgets the shell's record (for tests running many starts in one process).
 void ResetApplicationRecords();
+
+}  // namespace grindo

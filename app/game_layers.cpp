@@ -5,13 +5,15 @@
 #include "frame/frame.h"
 #include "video/display.h"
 
+namespace grindo {
+
 namespace {
 
 class AudioSoundSink final : public SoundSink {
  public:
-  void PlayEffect(SoundId id) override { ::PlayEffect(id); }
-  void MusicPlay() override { ::MusicPlay(); }
-  void MusicSetTempo(double bpm) override { ::MusicSetTempo(bpm); }
+  void PlayEffect(SoundId id) override { grindo::PlayEffect(id); }
+  void MusicPlay() override { grindo::MusicPlay(); }
+  void MusicSetTempo(double bpm) override { grindo::MusicSetTempo(bpm); }
 };
 
 AudioSoundSink audioSink;
@@ -22,3 +24,5 @@ ShellLayers GameLayers() {
   return {InitDisplay,         LoadSprites,  InitSoundEffects, InitMusic, ReleaseDisplay,
           ReleaseSoundEffects, ReleaseMusic, RenderFrame,      &audioSink};
 }
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 
+namespace grindo {
+
 namespace {
 
 constexpr std::uint32_t kFramesPerSecond = 60;
@@ -67,3 +69,5 @@ int RunMainLoop() {
   }
   return static_cast<int>(message.wParam);
 }
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace grindo {
+
 // The clock the frame rhythm runs on, chosen once before the first pass.
 struct FrameClock {
   bool useCounter = false;    // the high-resolution counter, else the millisecond clock
@@ -24,3 +26,5 @@ bool DeadlinePassed(const FrameClock& clock, std::int64_t now);
 // Drains the messages, runs a frame whenever the queue is empty and the
 // deadline has passed, and returns the quit message's exit code.
 int RunMainLoop();
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace grindo {
+
 // What the player asked for on the command line or in the settings file. The
 // defaults are the game as it always was: full screen, full loudness, the
 // data files in the current folder, the busy frame loop, no demo.
@@ -21,3 +23,5 @@ struct Options {
 
 // The options in force for this run; the defaults until the command line is read.
 extern Options options;
+
+}  // namespace grindo

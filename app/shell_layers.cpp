@@ -1,5 +1,7 @@
 #include "app/shell_layers.h"
 
+namespace grindo {
+
 namespace {
 
 int StartNothing(platform::WindowHandle /*window*/) {
@@ -28,3 +30,5 @@ void InstallShellLayers(const ShellLayers& layers) {
 const ShellLayers& InstalledShellLayers() {
   return installedLayers;
 }
+
+}  // namespace grindo

@@ -3,6 +3,8 @@
 #include "game/sound_sink.h"
 #include "platform/window_handle.h"
 
+namespace grindo {
+
 // The layers the shell starts, runs and stops, handed to it by the program
 // before WinMain: the game's own (app/game_layers.h), or a test's stand-ins.
 // Each set-up step stores its own text in pendingError and returns 0 on
@@ -25,3 +27,5 @@ void InstallShellLayers(const ShellLayers& layers);
 
 // The layers installed now.
 const ShellLayers& InstalledShellLayers();
+
+}  // namespace grindo

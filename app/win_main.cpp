@@ -3,6 +3,8 @@
 #include "app/application.h"
 #include "app/main_loop.h"
 
+namespace grindo {
+
 int WinMain(platform::InstanceHandle instance, platform::InstanceHandle /*previousInstance*/,
             const char* /*commandLine*/, platform::ShowCommand showCommand) {
   if (InitApplication(instance, showCommand) == 0) {
@@ -12,3 +14,5 @@ int WinMain(platform::InstanceHandle instance, platform::InstanceHandle /*previo
   }
   return RunMainLoop();
 }
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include "game/game_state.h"
 #include "game/sound_sink.h"
 
+namespace grindo {
+
 namespace {
 
 void ClearDirectionKeys() {
@@ -53,3 +55,5 @@ std::intptr_t WindowProc(platform::WindowHandle window, platform::MessageId id,
   ClearDirectionKeys();
   return platform::DefaultWindowProcedure(window, id, wParam, lParam);
 }
+
+}  // namespace grindo

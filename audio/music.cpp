@@ -5,6 +5,8 @@
 
 #include <climits>
 
+namespace grindo {
+
 namespace {
 
 constexpr std::uint32_t kRepeatsAfterFirstPass = 999;  // 1000 passes in all
@@ -127,3 +129,5 @@ void ReleaseMusic() {
 void ResetMusicRecords() {
   musicObjects = MusicObjects();
 }
+
+}  // namespace grindo

@@ -3,6 +3,8 @@
 #include "audio/music/music_engine.h"
 #include "platform/music_synth.h"
 
+namespace grindo {
+
 // The background music: composed once at start-up from the template, the style
 // and the chord map, played 1000 times over, restarted and re-tempoed by the
 // game.
@@ -37,3 +39,5 @@ void ReleaseMusic();
 // For tests: forgets every music object without releasing it (use after
 // ReleaseMusic, or to start a case from nothing).
 void ResetMusicRecords();
+
+}  // namespace grindo

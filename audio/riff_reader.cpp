@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace grindo {
+
 namespace {
 
 constexpr std::uint64_t kHeaderBytes = 8;
@@ -73,3 +75,5 @@ std::uint32_t RiffReader::Read(void* destination, std::uint32_t count) {
 void RiffReader::Ascend(const RiffChunk& chunk) {
   position_ = std::min(NextChunk(chunk.dataOffset - kHeaderBytes, chunk.size), blockSize_);
 }
+
+}  // namespace grindo

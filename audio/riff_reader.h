@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace grindo {
+
 // A RIFF chunk reader over bytes already in memory. It reads in place, never
 // copies or grows the block, and never reads outside it, whatever the sizes
 // in the file claim: a read past the block's end delivers fewer bytes (none
@@ -64,3 +66,5 @@ class RiffReader {
   std::uint64_t blockSize_;
   std::uint64_t position_ = 0;
 };
+
+}  // namespace grindo

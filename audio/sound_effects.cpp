@@ -7,6 +7,8 @@
 #include "audio/wave_data.h"
 #include "game/pending_error.h"
 
+namespace grindo {
+
 namespace {
 
 // Makes the effect's buffer and fills it once with the file's samples.
@@ -121,3 +123,5 @@ void ReleaseSoundEffects() {
 void ResetSoundEffects() {
   ReleaseSoundEffects();
 }
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 #include "platform/sound.h"
 #include "platform/window_handle.h"
 
+namespace grindo {
+
 // The five sound effects: one sound device and one static buffer per effect,
 // indexed by SoundId. The buffers belong to the device and end with it.
 struct SoundEffects {
@@ -39,3 +41,5 @@ void ReleaseSoundEffects();
 
 // Empties the record between tests, releasing whatever it holds.
 void ResetSoundEffects();
+
+}  // namespace grindo

@@ -8,6 +8,8 @@
 
 #include "audio/riff_reader.h"
 
+namespace grindo {
+
 namespace {
 
 constexpr std::uint32_t kWaveForm = MakeFourCC("WAVE");
@@ -134,3 +136,5 @@ int WaveData::Free() {
   size = 0;
   return 1;
 }
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 
 #include "platform/sound.h"
 
+namespace grindo {
+
 // The largest wave file read: the largest buffer the device makes, with room
 // for the RIFF headers and the chunks that hold no samples (names, cue
 // points). No larger file can hold a sound that plays, so none is read.
@@ -66,3 +68,5 @@ class WaveData {
   std::uint8_t* data = nullptr;  // the whole file; null while empty
   std::uint32_t size = 0;        // the file's length in bytes
 };
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 #include "video/play_screen.h"
 #include "video/title_screen.h"
 
+namespace grindo {
+
 void RenderFrame() {
   if (gameState.playing == 0) {
     DrawTitleFrame();
@@ -28,3 +30,5 @@ void DrawTitleFrame() {
   DrawTitleTexts(gameState.record);
   PresentFrame();
 }
+
+}  // namespace grindo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace grindo {
+
 // The frame step, composed from the layers: the rules move the game on and the
 // video layer draws it.
 
@@ -8,3 +10,5 @@ void RenderFrame();
 
 // Draws and shows the title frame and prepares a new game.
 void DrawTitleFrame();
+
+}  // namespace grindo

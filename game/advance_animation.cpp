@@ -1,6 +1,8 @@
 #include "game/game_rules.h"
 #include "game/game_state.h"
 
+namespace grindo {
+
 namespace {
 
 constexpr std::int32_t kLastAnimFrame = 10;
@@ -14,3 +16,5 @@ void AdvanceAnimation() {
     gameState.animCounter = 0;
   }
 }
+
+}  // namespace grindo

@@ -1,6 +1,8 @@
 #include "game/game_rules.h"
 #include "game/game_state.h"
 
+namespace grindo {
+
 namespace {
 
 constexpr std::int32_t kLastFirstPhaseFrame = 4;  // animCounter 0 to 4, then 5 to 10
@@ -24,3 +26,5 @@ void ChoosePose() {
     gameState.playerPose = 7 + phase;
   }
 }
+
+}  // namespace grindo

@@ -3,6 +3,8 @@
 #include "game/sound_sink.h"
 #include "game/tick_steps.h"
 
+namespace grindo {
+
 namespace {
 
 constexpr std::uint32_t kGhostPoints = 25;
@@ -56,3 +58,5 @@ void CollidePlayerWithGhosts() {
     }
   }
 }
+
+}  // namespace grindo

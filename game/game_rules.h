@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace grindo {
+
 // Makes the state ready for a new game; run on every title frame.
 void PrepareNewGame();
 
@@ -20,3 +22,5 @@ void TickGame();
 // animation counter steps on, then the held arrow picks the pose from it.
 void AdvanceAnimation();
 void ChoosePose();
+
+}  // namespace grindo

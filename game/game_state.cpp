@@ -5,6 +5,8 @@
 #include "game/level_table.h"
 #include "game/start_positions.h"
 
+namespace grindo {
+
 namespace {
 
 // The maze as it is at start-up: '#' Wall, '.' Dot, 'o' Cookie.
@@ -74,3 +76,5 @@ void ResetGameRecords() {
   directionKeys = {};
   randomState = 1;
 }
+
+}  // namespace grindo

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace grindo {
+
 // Everything the game rules know: the maze, the one record of game state, the
 // held-direction flags and the random generator's state. Plain global records,
 // read and written by name by the other layers.
@@ -80,3 +82,5 @@ inline bool IsWall(std::int32_t column, std::int32_t row) {
 // record 0, keys clear, randomState 1). For tests and tools that run many
 // programs' worth of games in one process.
 void ResetGameRecords();
+
+}  // namespace grindo

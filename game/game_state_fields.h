@@ -4,6 +4,8 @@
 
 #include "game/game_state.h"
 
+namespace grindo {
+
 // The fields of the game's record with their names, in the record's order,
 // which is also the order of a trace line. Every field is listed once here;
 // whatever walks the whole record takes them from this list.
@@ -57,3 +59,5 @@ constexpr auto TieGameStateFields(State& state) {
   return std::apply([&](const auto&... field) { return std::tie(state.*(field.member)...); },
                     kGameStateFields);
 }
+
+}  // namespace grindo

@@ -3,6 +3,8 @@
 #include "game/start_positions.h"
 #include "game/tick_steps.h"
 
+namespace grindo {
+
 // Ghosts wander at random and pay no attention to the player. The order of
 // the draws below is what makes their paths reproducible from randomState:
 // every draw is made even when its result cannot matter.
@@ -124,3 +126,5 @@ void MoveGhosts() {
     gameState.ghostY[ghost] += gameState.ghostDy[ghost] * gameState.ghostSpeed;
   }
 }
+
+}  // namespace grindo

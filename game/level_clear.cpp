@@ -7,6 +7,8 @@
 #include "game/start_positions.h"
 #include "game/tick_steps.h"
 
+namespace grindo {
+
 // Cookies still on the board do not matter: only the Dots count. Score,
 // lives, record, playing, the keys and randomState are left as they are.
 void ClearLevelWhenNoDotsLeft() {
@@ -20,3 +22,5 @@ void ClearLevelWhenNoDotsLeft() {
   PutFiguresOnFreshBoard();
   RefillMaze();
 }
+
+}  // namespace grindo

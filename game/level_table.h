@@ -5,6 +5,8 @@
 
 #include "game/game_state.h"
 
+namespace grindo {
+
 // The settings of each level. A new game takes row 0; each level clear takes
 // the row of the new level, and from level 4 on every level plays row 4.
 
@@ -39,3 +41,5 @@ constexpr void TakeLevelSettings(GameState& state, std::int32_t level) {
 constexpr double MusicTempoForLevel(std::int32_t level) {
   return 180.0 + 30.0 * level;
 }
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include "game/sound_sink.h"
 #include "game/start_positions.h"
 
+namespace grindo {
+
 void ResetPlayer() {
   gameState.playerOffsetX = 0;
   gameState.playerOffsetY = 0;
@@ -63,3 +65,5 @@ void PrepareNewGame() {
   InstalledSoundSink().MusicSetTempo(MusicTempoForLevel(0));
   RefillMaze();
 }
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 #include "game/sound_sink.h"
 #include "game/tick_steps.h"
 
+namespace grindo {
+
 namespace {
 
 // Offsets 0 to 3 and 28 to 31 count as close enough to a cell boundary to
@@ -150,3 +152,5 @@ void MovePlayerVertically() {
     SnapOffset(state.playerOffsetX, state.playerColumn);
   }
 }
+
+}  // namespace grindo

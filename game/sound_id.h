@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace grindo {
+
 // The five sound effects by number; the number is also the effect's buffer
 // index and its load order.
 enum class SoundId : std::int32_t {
@@ -18,3 +20,5 @@ inline constexpr int kSoundCount = 5;
 constexpr int SoundIndex(SoundId id) {
   return static_cast<int>(id);
 }
+
+}  // namespace grindo

@@ -1,5 +1,7 @@
 #include "game/sound_sink.h"
 
+namespace grindo {
+
 namespace {
 
 // Until a sink is installed the rules' requests go nowhere.
@@ -22,3 +24,5 @@ void InstallSoundSink(SoundSink* sink) {
 SoundSink& InstalledSoundSink() {
   return *installedSink;
 }
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include "game/sound_id.h"
 
+namespace grindo {
+
 // Where the rules send their sound and music requests. The program hands the
 // rules one sink: the game's plays through the audio layer, the replay tool
 // and the tests record. The rules use no result and go on whatever happens
@@ -27,3 +29,5 @@ void InstallSoundSink(SoundSink* sink);
 
 // The sink installed now.
 SoundSink& InstalledSoundSink();
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 
 #include "game/game_state.h"
 
+namespace grindo {
+
 // Where the figures start: the player's cell and the ghost start table. The
 // index of a row is the ghost's identity throughout the program.
 
@@ -47,3 +49,5 @@ inline constexpr std::array<CellPosition, 4> kCookieCells = {{{1, 1}, {1, 13}, {
 // and the ghosts on their starts, the walking animation and the ghosts' eaten
 // flags, decision phase and power mode cleared. A lost life resets less.
 void PutFiguresOnFreshBoard();
+
+}  // namespace grindo

@@ -1,6 +1,8 @@
 #include "game/game_rules.h"
 #include "game/tick_steps.h"
 
+namespace grindo {
+
 // One step of the game rules, once per frame while a game runs. The order is
 // part of the behaviour: the player moves before the ghosts, and collisions
 // see the positions both have just reached.
@@ -15,3 +17,5 @@ void TickGame() {
   CollidePlayerWithGhosts();         // 8
   ClearLevelWhenNoDotsLeft();        // 9
 }
+
+}  // namespace grindo

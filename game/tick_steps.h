@@ -1,5 +1,7 @@
 #pragma once
 
+namespace grindo {
+
 // The nine steps of one game tick, in the order TickGame runs them. Each is
 // its own function so that a reader finds a rule by its name.
 
@@ -17,3 +19,5 @@ void MoveGhosts();
 // End of the tick: touches between the player and the ghosts, level clear.
 void CollidePlayerWithGhosts();
 void ClearLevelWhenNoDotsLeft();
+
+}  // namespace grindo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace grindo {
+
 // The one sound output device, shared by the sound effects and the music.
 // The device is opened by the sound effects' set-up (CreateSoundDevice in
 // platform/sound.h); the music renders into it through a music source.
@@ -28,3 +30,5 @@ void LockOutput();
 void UnlockOutput();
 
 }  // namespace platform
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace grindo {
+
 // The two clocks a frame rhythm can run on.
 namespace platform {
 
@@ -15,3 +17,5 @@ std::int64_t CounterValue();
 std::uint32_t MillisecondsSinceStart();
 
 }  // namespace platform
+
+}  // namespace grindo

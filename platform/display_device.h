@@ -4,6 +4,8 @@
 
 #include "platform/window_handle.h"
 
+namespace grindo {
+
 // The display the screen output rests on: one display object, a flip chain
 // of the visible surface and its one back buffer, off-screen sprite surfaces
 // in the display's 16-bit RGB565 format, BMP images, and source colour-keyed
@@ -84,3 +86,5 @@ void ReleaseSurface(Surface* surface);
 void ReleaseDisplayDevice(DisplayDevice* device);
 
 }  // namespace platform
+
+}  // namespace grindo

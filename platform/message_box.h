@@ -1,5 +1,7 @@
 #pragma once
 
+namespace grindo {
+
 // The modal box that tells the user what went wrong.
 namespace platform {
 
@@ -9,3 +11,5 @@ namespace platform {
 bool ShowMessageBox(const char* text, const char* title);
 
 }  // namespace platform
+
+}  // namespace grindo

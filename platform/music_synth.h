@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace grindo {
+
 // The music performance: the synthesizer that plays a standard MIDI file into
 // the output device (see audio_output.h), with an outside tempo, a number of
 // passes and a stop. The piece itself is composed above this layer.
@@ -48,3 +50,5 @@ bool PerformanceCloseDown(MusicPerformance* performance);
 void Release(MusicPerformance* performance);
 
 }  // namespace platform
+
+}  // namespace grindo

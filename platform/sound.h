@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace grindo {
+
 // The sound device and its static sound buffers.
 //
 // The device is the one output device of the program (see audio_output.h: the
@@ -86,3 +88,5 @@ void ReleaseSoundBuffer(SoundBuffer* buffer);
 void ReleaseSoundDevice(SoundDevice* device);
 
 }  // namespace platform
+
+}  // namespace grindo

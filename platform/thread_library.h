@@ -1,5 +1,7 @@
 #pragma once
 
+namespace grindo {
+
 // Whatever the program's thread needs opened before the music starts and
 // closed after everything is released. Nothing on this system needs it, but
 // the two steps keep their places in the start-up and shutdown order.
@@ -10,3 +12,5 @@ bool OpenThreadLibrary();
 void CloseThreadLibrary();
 
 }  // namespace platform
+
+}  // namespace grindo

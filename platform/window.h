@@ -4,6 +4,8 @@
 
 #include "platform/window_handle.h"
 
+namespace grindo {
+
 // The program's window and its message queue: one top-level window on the
 // whole screen, a window class that names its procedure, and a queue of
 // messages read without waiting. One thread does everything; nothing here is
@@ -147,3 +149,5 @@ std::intptr_t DefaultWindowProcedure(WindowHandle window, MessageId id, std::uin
 void PostQuitMessage(int exitCode);
 
 }  // namespace platform
+
+}  // namespace grindo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace grindo {
+
 namespace platform {
 
 // The one top-level window of the program. Each backend defines Window.
@@ -7,3 +9,5 @@ struct Window;
 using WindowHandle = Window*;
 
 }  // namespace platform
+
+}  // namespace grindo

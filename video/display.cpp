@@ -2,6 +2,8 @@
 
 #include "game/pending_error.h"
 
+namespace grindo {
+
 DisplaySurfaces displaySurfaces = {};
 
 int InitDisplay(platform::WindowHandle window) {
@@ -64,3 +66,5 @@ void ReleaseDisplay() {
 void ResetDisplayRecords() {
   ReleaseDisplay();
 }
+
+}  // namespace grindo

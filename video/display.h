@@ -6,6 +6,8 @@
 #include "platform/display_device.h"
 #include "platform/window_handle.h"
 
+namespace grindo {
+
 // The 21 images, named after their files, in load order.
 enum class SpriteId : std::int32_t {
   Geist1,
@@ -77,3 +79,5 @@ void ReleaseDisplay();
 
 // Releases whatever exists and leaves every member null, for tests and tools.
 void ResetDisplayRecords();
+
+}  // namespace grindo

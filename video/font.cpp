@@ -2,6 +2,8 @@
 
 #include "video/display.h"
 
+namespace grindo {
+
 namespace {
 
 constexpr int kFirstGlyphCode = 32;
@@ -55,3 +57,5 @@ void DrawNumber(int x, int y, std::uint32_t value) {
     DrawGlyph(x - kGlyphSize * place, y, '0' + digits[place]);
   }
 }
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace grindo {
+
 // Text drawn with the 16 x 16 glyphs of the font sheet onto the back buffer.
 
 inline constexpr int kGlyphSize = 16;
@@ -19,3 +21,5 @@ void DrawTextLine(int x, int y, const char* text);
 // Draws the five lowest decimal digits of value without leading zeros, the
 // last digit at (x, y) and each earlier one 16 pixels further left.
 void DrawNumber(int x, int y, std::uint32_t value);
+
+}  // namespace grindo

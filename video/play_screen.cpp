@@ -5,6 +5,8 @@
 #include "video/display.h"
 #include "video/font.h"
 
+namespace grindo {
+
 namespace {
 
 constexpr int kStatusRowY = 448;
@@ -87,3 +89,5 @@ void DrawFigures(const GameState& state) {
     DrawCookieFlash();
   }
 }
+
+}  // namespace grindo

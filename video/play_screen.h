@@ -2,6 +2,8 @@
 
 #include "game/game_state.h"
 
+namespace grindo {
+
 // The pictures of a play frame, each drawn onto the back buffer from the
 // records it is handed; none of them changes a record.
 
@@ -14,3 +16,5 @@ void DrawStatusLine(const GameState& state);
 // The player in its pose, the ghosts not eaten (in their power look, blinking
 // back near its end) and the cookie flash at the start of power mode.
 void DrawFigures(const GameState& state);
+
+}  // namespace grindo

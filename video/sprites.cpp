@@ -4,6 +4,8 @@
 #include "game/pending_error.h"
 #include "video/display.h"
 
+namespace grindo {
+
 // The data list holds the images in sprite order: each file's place there is
 // its SpriteId.
 #define GRINDO_CHECK_SPRITE(name, index)                             \
@@ -45,3 +47,5 @@ int LoadSprites() {
   }
   return 1;
 }
+
+}  // namespace grindo

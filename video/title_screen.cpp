@@ -4,6 +4,8 @@
 #include "video/display.h"
 #include "video/font.h"
 
+namespace grindo {
+
 namespace {
 
 // Each line is placed by its leading spaces and drawn from x = 0.
@@ -31,3 +33,5 @@ void DrawTitleTexts(std::uint32_t record) {
   DrawTextLine(0, 360, kCreditLine);
   DrawTextLine(0, 392, kAddressLine);
 }
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace grindo {
+
 // The pictures of the title frame, drawn onto the back buffer.
 
 // Covers the maze area with empty tiles.
@@ -9,3 +11,5 @@ void DrawTitleBackground();
 
 // The title, the start line, the record and the credits.
 void DrawTitleTexts(std::uint32_t record);
+
+}  // namespace grindo

@@ -1,6 +1,8 @@
 #include "audio/music/music_files.h"
 #include "audio/music/music_text.h"
 
+namespace grindo {
+
 namespace music {
 namespace {
 
@@ -140,3 +142,5 @@ bool ParseChordMap(std::string_view text, ChordMapData& out, std::string& error)
 }
 
 }  // namespace music
+
+}  // namespace grindo

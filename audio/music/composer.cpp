@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+namespace grindo {
+
 namespace music {
 namespace {
 
@@ -266,3 +268,5 @@ bool ComposePiece(const StyleData& style, const TemplateData& form, const ChordM
 }
 
 }  // namespace music
+
+}  // namespace grindo

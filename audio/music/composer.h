@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace grindo {
+
 // Our composer: one piece from a template, a style and a chord map, as notes on
 // a tick grid and then as a standard MIDI file.
 namespace music {
@@ -59,3 +61,5 @@ bool ComposePiece(const StyleData& style, const TemplateData& form, const ChordM
 std::vector<uint8_t> WriteMidiFile(const Piece& piece);
 
 }  // namespace music
+
+}  // namespace grindo

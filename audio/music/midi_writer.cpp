@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace grindo {
+
 namespace music {
 namespace {
 
@@ -103,3 +105,5 @@ std::vector<uint8_t> WriteMidiFile(const Piece& piece) {
 }
 
 }  // namespace music
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace grindo {
+
 namespace music {
 namespace {
 
@@ -180,3 +182,5 @@ void Release(MusicChordMap* chordMap) {
 }
 
 }  // namespace music
+
+}  // namespace grindo

@@ -10,6 +10,8 @@
 #include "audio/music/composer.h"
 #include "audio/music/music_files.h"
 
+namespace grindo {
+
 // Our own music engine in the shape the music start-up uses: a loader that
 // reads the three music files (with a cache), a composer that makes a segment
 // from a template, a style and a chord map, and the segments it makes. Every
@@ -90,3 +92,5 @@ void Release(MusicStyle* style);
 void Release(MusicChordMap* chordMap);
 
 }  // namespace music
+
+}  // namespace grindo

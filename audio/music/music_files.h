@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace grindo {
+
 // The three music files in our own plain-text formats (see docs/music-formats.md):
 // the template (form), the style (parts and patterns) and the chord map (harmony).
 // The parsers are strict: anything they do not understand is an error, and every
@@ -100,3 +102,5 @@ bool ParseChordMap(std::string_view text, ChordMapData& out, std::string& error)
 bool ReadMusicFile(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace music
+
+}  // namespace grindo

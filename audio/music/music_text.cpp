@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace grindo {
+
 namespace music {
 namespace {
 
@@ -170,3 +172,5 @@ bool ReadMusicFile(const std::string& path, std::string& text, std::string& erro
 }
 
 }  // namespace music
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace grindo {
+
 // Line and token reading shared by the three music file parsers.
 namespace music {
 
@@ -30,3 +32,5 @@ bool ParseNoteName(std::string_view word, int& pitchClass);
 bool IsValidName(std::string_view word);
 
 }  // namespace music
+
+}  // namespace grindo

@@ -1,6 +1,8 @@
 #include "audio/music/music_files.h"
 #include "audio/music/music_text.h"
 
+namespace grindo {
+
 namespace music {
 namespace {
 
@@ -252,3 +254,5 @@ bool ParseStyle(std::string_view text, StyleData& out, std::string& error) {
 }
 
 }  // namespace music
+
+}  // namespace grindo

@@ -1,6 +1,8 @@
 #include "audio/music/music_files.h"
 #include "audio/music/music_text.h"
 
+namespace grindo {
+
 namespace music {
 namespace {
 
@@ -86,3 +88,5 @@ bool ParseTemplate(std::string_view text, TemplateData& out, std::string& error)
 }
 
 }  // namespace music
+
+}  // namespace grindo

@@ -11,6 +11,8 @@
 #include "platform/headless/headless_window.h"
 #include "platform/window.h"
 
+namespace grindo {
+
 // The real main loop over the headless platform with the real clock: how
 // evenly do frames start? Frames do nothing but note when they start.
 namespace {
@@ -70,5 +72,9 @@ void BM_FrameStartIntervals(benchmark::State& state) {
 BENCHMARK(BM_FrameStartIntervals)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace grindo
+
+using namespace grindo;
 
 BENCHMARK_MAIN();

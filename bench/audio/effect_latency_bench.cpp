@@ -12,6 +12,8 @@
 #include "platform/headless/headless_sound.h"
 #include "tests/audio/wav_fixture.h"
 
+namespace grindo {
+
 namespace {
 
 // 100 ms of a constant 16-bit mono tone at 44.1 kHz, resampled by the device.
@@ -89,3 +91,5 @@ void BM_PlayEffectWhileSounding(benchmark::State& state) {
 BENCHMARK(BM_PlayEffectWhileSounding);
 
 }  // namespace
+
+}  // namespace grindo

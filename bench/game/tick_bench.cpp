@@ -7,6 +7,8 @@
 #include "tests/game/counting_new.h"
 #include "tests/game/game_test_helpers.h"
 
+namespace grindo {
+
 // The rules' sound calls go to the silent sink the rules start with.
 
 namespace {
@@ -59,5 +61,9 @@ void BM_PrepareNewGame(benchmark::State& state) {
 BENCHMARK(BM_PrepareNewGame);
 
 }  // namespace
+
+}  // namespace grindo
+
+using namespace grindo;
 
 BENCHMARK_MAIN();

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace grindo {
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -71,3 +73,5 @@ void BM_RenderOneSecondAt300(benchmark::State& state) {
 BENCHMARK(BM_RenderOneSecondAt300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace grindo

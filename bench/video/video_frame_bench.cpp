@@ -15,6 +15,8 @@
 #include "platform/common/surface.h"
 #include "video/display.h"
 
+namespace grindo {
+
 // The rules' sound calls go to the silent sink the rules start with.
 
 namespace {
@@ -231,5 +233,9 @@ BENCHMARK(BM_TitleFrame)->UseManualTime();
 BENCHMARK(BM_SdlBlitPlayFrame)->UseManualTime();
 BENCHMARK(BM_SdlBlitPlayFrameWithFlash)->UseManualTime();
 BENCHMARK(BM_SdlBlitTitleFrame)->UseManualTime();
+
+}  // namespace grindo
+
+using namespace grindo;
 
 BENCHMARK_MAIN();

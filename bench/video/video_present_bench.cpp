@@ -18,6 +18,8 @@
 #include "platform/common/surface.h"
 #include "platform/sdl/sdl_present.h"
 
+namespace grindo {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -94,6 +96,10 @@ struct RendererPresenter : Presenter {
 };
 
 }  // namespace
+
+}  // namespace grindo
+
+using namespace grindo;
 
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "window-surface";

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace grindo {
+
 namespace platform::bmp {
 namespace {
 
@@ -179,3 +181,5 @@ bool LoadBmpFile(const char* path, Bitmap* out) {
 }
 
 }  // namespace platform::bmp
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 
 #include "platform/common/surface.h"
 
+namespace grindo {
+
 // BMP images read by SDL's BMP reader and converted to RGB565. This library
 // (with its .cpp) is the one place outside platform/sdl/ that uses SDL: it
 // needs no SDL subsystem, and both backends link it so that they read images
@@ -26,3 +28,5 @@ inline constexpr std::size_t kMaxBmpFileBytes = std::size_t{128} << 20;
 [[nodiscard]] bool LoadBmpFile(const char* path, Bitmap* out);
 
 }  // namespace platform::bmp
+
+}  // namespace grindo

@@ -3,6 +3,8 @@
 #include "platform/bmp/bmp_file.h"
 #include "platform/common/surface.h"
 
+namespace grindo {
+
 namespace platform::common {
 
 Surface* AttachedBackBuffer(Surface* primary) {
@@ -47,3 +49,5 @@ bool Copy(Surface* dest, int x, int y, const Surface* source, const Rect* source
 }
 
 }  // namespace platform::common
+
+}  // namespace grindo

@@ -1,5 +1,7 @@
 #include "platform/common/message_queue.h"
 
+namespace grindo {
+
 namespace platform::common {
 
 bool MessageQueue::Take(Message& message) {
@@ -34,3 +36,5 @@ void MessageQueue::RequestQuit(int exitCode) {
 }
 
 }  // namespace platform::common
+
+}  // namespace grindo

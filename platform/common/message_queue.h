@@ -4,6 +4,8 @@
 
 #include "platform/window.h"
 
+namespace grindo {
+
 // The window's message queue as both backends keep it: messages in posting
 // order, and a quit request that is delivered once everything queued is.
 namespace platform::common {
@@ -25,3 +27,5 @@ struct MessageQueue {
 };
 
 }  // namespace platform::common
+
+}  // namespace grindo

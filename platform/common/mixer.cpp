@@ -8,6 +8,8 @@
 
 #include "platform/audio_output.h"
 
+namespace grindo {
+
 namespace platform::mixer {
 namespace {
 
@@ -322,3 +324,5 @@ void UnlockOutput() {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

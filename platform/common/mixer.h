@@ -6,6 +6,8 @@
 
 #include "platform/sound.h"
 
+namespace grindo {
+
 // The mixing shared by both sound backends: the sound buffers, their voices
 // and the attached music source, summed into the output device's stereo
 // float stream. The backend opens the real device (or none, headless) and
@@ -84,3 +86,5 @@ float Limit(float sample);
 void Mix(float* stereo, int frames);
 
 }  // namespace platform::mixer
+
+}  // namespace grindo

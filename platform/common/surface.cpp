@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace grindo {
+
 namespace platform::common {
 namespace {
 
@@ -182,3 +184,5 @@ bool SwapFlipChain(Surface& primary) {
 }
 
 }  // namespace platform::common
+
+}  // namespace grindo

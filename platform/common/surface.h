@@ -6,6 +6,8 @@
 
 #include "platform/display_device.h"
 
+namespace grindo {
+
 // The in-memory RGB565 surfaces both display backends draw on, and the
 // operations on them that do not depend on where the picture is shown.
 namespace platform {
@@ -67,3 +69,5 @@ bool Copy(Surface* dest, int x, int y, const Surface* source, const Rect* source
 
 }  // namespace common
 }  // namespace platform
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace grindo {
+
 namespace platform::headless {
 namespace {
 
@@ -70,3 +72,5 @@ void ClearCallLog() {
 }
 
 }  // namespace platform::headless
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace grindo {
+
 // Fault injection and call recording for the headless platform.
 //
 // Every headless platform operation starts with RecordCall("OperationName"):
@@ -30,3 +32,5 @@ const std::vector<std::string>& CallLog();
 void ClearCallLog();
 
 }  // namespace platform::headless
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/headless/faults.h"
 
+namespace grindo {
+
 namespace platform {
 namespace headless {
 namespace {
@@ -90,3 +92,5 @@ std::uint32_t MillisecondsSinceStart() {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

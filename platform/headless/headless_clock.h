@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace grindo {
+
 // Test controls of the headless clocks. By hand, the counter runs at the
 // frequency set (0 = no counter) and both clocks show the values set; with the
 // real clock they read the machine's monotonic clock.
@@ -24,3 +26,5 @@ void UseRealClock(bool on);
 void ResetClocks();
 
 }  // namespace platform::headless
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include "platform/headless/faults.h"
 
+namespace grindo {
+
 namespace platform {
 
 // The headless display remembers only the mode it was put into.
@@ -156,3 +158,5 @@ void ResetDisplayCounters() {
 
 }  // namespace headless
 }  // namespace platform
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include "platform/common/surface.h"
 
+namespace grindo {
+
 // Test controls of the headless display. It takes any window, null included,
 // so tests need none. Its surfaces live in memory; the picture last presented
 // is the primary surface of the newest flip chain.
@@ -31,3 +33,5 @@ void ResetDisplayCounters();
 [[nodiscard]] bool WritePresentedFramePng(const char* path);
 
 }  // namespace platform::headless
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include "platform/headless/headless_window_slot.h"
 #include "platform/message_box.h"
 
+namespace grindo {
+
 namespace platform {
 
 bool ShowMessageBox(const char* text, const char* title) {
@@ -33,3 +35,5 @@ void SetMessageBoxHook(std::function<void()> hook) {
 
 }  // namespace headless
 }  // namespace platform
+
+}  // namespace grindo

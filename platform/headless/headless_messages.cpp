@@ -2,6 +2,8 @@
 #include "platform/headless/headless_window_slot.h"
 #include "platform/window.h"
 
+namespace grindo {
+
 namespace platform {
 namespace headless {
 
@@ -88,3 +90,5 @@ void PostQuitMessage(int exitCode) {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

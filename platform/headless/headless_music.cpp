@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace grindo {
+
 namespace platform::headless {
 namespace {
 
@@ -152,3 +154,5 @@ void Release(MusicPerformance* performance) {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace grindo {
+
 // Test controls of the headless music performance: it is rendered
 // directly, at a fixed rate, with every note-on it plays recorded.
 namespace platform::headless {
@@ -37,3 +39,5 @@ const std::vector<MusicNote>& MusicNotesPlayed();
 void ClearMusicNotesPlayed();
 
 }  // namespace platform::headless
+
+}  // namespace grindo

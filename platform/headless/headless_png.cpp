@@ -5,6 +5,8 @@
 
 #include "platform/headless/headless_display.h"
 
+namespace grindo {
+
 namespace platform::headless {
 namespace {
 
@@ -70,3 +72,5 @@ bool WritePresentedFramePng(const char* path) {
 }
 
 }  // namespace platform::headless
+
+}  // namespace grindo

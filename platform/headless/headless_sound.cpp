@@ -3,6 +3,8 @@
 #include "platform/common/mixer.h"
 #include "platform/headless/faults.h"
 
+namespace grindo {
+
 namespace platform {
 
 // The headless device: nothing but the mixer, pulled by the test.
@@ -148,3 +150,5 @@ void ResetHeadlessSound() {
 
 }  // namespace headless
 }  // namespace platform
+
+}  // namespace grindo

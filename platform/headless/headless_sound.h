@@ -5,6 +5,8 @@
 
 #include "platform/sound.h"
 
+namespace grindo {
+
 // Test controls of the headless sound device: no sound card, the test pulls
 // the mixed output itself. Fault injection uses the operation names of
 // sound.h ("CreateSoundDevice", "SetSoundCooperativeLevel",
@@ -51,3 +53,5 @@ void RefuseRestore(bool refuse);
 void ResetHeadlessSound();
 
 }  // namespace platform::headless
+
+}  // namespace grindo

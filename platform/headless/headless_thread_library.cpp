@@ -1,6 +1,8 @@
 #include "platform/headless/faults.h"
 #include "platform/thread_library.h"
 
+namespace grindo {
+
 namespace platform {
 
 bool OpenThreadLibrary() {
@@ -12,3 +14,5 @@ void CloseThreadLibrary() {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

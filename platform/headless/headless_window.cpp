@@ -4,6 +4,8 @@
 #include "platform/headless/headless_window_slot.h"
 #include "platform/window.h"
 
+namespace grindo {
+
 namespace platform {
 
 struct Instance {};
@@ -148,3 +150,5 @@ bool DestroyWindow(WindowHandle window) {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

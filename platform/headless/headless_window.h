@@ -9,6 +9,8 @@
 
 #include "platform/window.h"
 
+namespace grindo {
+
 // Test controls of the headless window, message queue and message box. The
 // headless platform has one window slot: its handle is the same before,
 // during and after the window's life, so a test can queue messages for the
@@ -70,3 +72,5 @@ void SetMessageBoxHook(std::function<void()> hook);
 void ResetWindowing();
 
 }  // namespace platform::headless
+
+}  // namespace grindo

@@ -9,6 +9,8 @@
 #include "platform/headless/headless_window.h"
 #include "platform/window.h"
 
+namespace grindo {
+
 // What the headless window and message files share; not for tests.
 namespace platform {
 
@@ -37,3 +39,5 @@ bool IsLiveWindow(WindowHandle window);
 
 }  // namespace headless
 }  // namespace platform
+
+}  // namespace grindo

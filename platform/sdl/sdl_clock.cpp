@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+namespace grindo {
+
 namespace platform {
 
 std::int64_t CounterFrequency() {
@@ -19,3 +21,5 @@ std::uint32_t MillisecondsSinceStart() {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

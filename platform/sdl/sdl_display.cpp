@@ -5,6 +5,8 @@
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_window.h"
 
+namespace grindo {
+
 // The display over SDL: the program's window already covers the desktop, so
 // "exclusive full screen" means owning that window and the 640 x 480 x 16 mode
 // is the logical picture, drawn into memory and shown scaled on each flip.
@@ -102,3 +104,5 @@ void ReleaseDisplayDevice(DisplayDevice* device) {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

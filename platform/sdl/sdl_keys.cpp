@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_window_slot.h"
 
+namespace grindo {
+
 namespace platform::sdl {
 namespace {
 
@@ -53,3 +55,5 @@ std::uintptr_t VirtualKeyOf(SDL_Keycode key) {
 }
 
 }  // namespace platform::sdl
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 #include "platform/message_box.h"
 #include "platform/sdl/sdl_window_slot.h"
 
+namespace grindo {
+
 namespace platform {
 
 bool ShowMessageBox(const char* text, const char* title) {
@@ -29,3 +31,5 @@ bool ShowMessageBox(const char* text, const char* title) {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 #include "platform/sdl/sdl_window_slot.h"
 #include "platform/window.h"
 
+namespace grindo {
+
 namespace platform {
 namespace {
 
@@ -131,3 +133,5 @@ void PostQuitMessage(int exitCode) {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include "platform/music_synth.h"
 #include "platform/synth/performance.h"
 
+namespace grindo {
+
 namespace platform {
 
 MusicPerformance* CreateMusicPerformance() {
@@ -46,3 +48,5 @@ void Release(MusicPerformance* performance) {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace grindo {
+
 namespace platform::sdl {
 namespace {
 
@@ -227,3 +229,5 @@ bool WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
 }
 
 }  // namespace platform::sdl
+
+}  // namespace grindo

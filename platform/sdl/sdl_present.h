@@ -7,6 +7,8 @@
 
 #include "platform/common/surface.h"
 
+namespace grindo {
+
 // Shows a presented RGB565 frame in an SDL window through the window's own
 // surface: no renderer, so no software OpenGL on screens without a GPU. The
 // frame is scaled by the largest whole factor that fits (nearest neighbour,
@@ -48,3 +50,5 @@ class WindowPresenter {
 };
 
 }  // namespace platform::sdl
+
+}  // namespace grindo

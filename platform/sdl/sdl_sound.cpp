@@ -3,6 +3,8 @@
 #include "platform/common/mixer.h"
 #include "platform/sound.h"
 
+namespace grindo {
+
 // The sound device on SDL's own audio: one device opened with a callback
 // that runs the shared mixer, which pulls the effects' voices and the music
 // source together. SDL converts the mixer's 48 kHz stereo float to whatever
@@ -108,3 +110,5 @@ void ReleaseSoundDevice(SoundDevice* device) {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

@@ -1,5 +1,7 @@
 #include "platform/thread_library.h"
 
+namespace grindo {
+
 namespace platform {
 
 // Nothing on this system needs opening per thread.
@@ -10,3 +12,5 @@ bool OpenThreadLibrary() {
 void CloseThreadLibrary() {}
 
 }  // namespace platform
+
+}  // namespace grindo

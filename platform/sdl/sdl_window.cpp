@@ -6,6 +6,8 @@
 #include "platform/sdl/sdl_window_slot.h"
 #include "platform/window.h"
 
+namespace grindo {
+
 namespace platform {
 
 struct Instance {};
@@ -145,3 +147,5 @@ bool DestroyWindow(WindowHandle window) {
 }
 
 }  // namespace platform
+
+}  // namespace grindo

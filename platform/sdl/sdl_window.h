@@ -4,6 +4,8 @@
 
 #include "platform/window_handle.h"
 
+namespace grindo {
+
 namespace platform {
 
 // The SDL window behind the program's window, for the parts of the SDL backend
@@ -13,3 +15,5 @@ namespace platform {
 SDL_Window* SdlWindowOf(WindowHandle window);
 
 }  // namespace platform
+
+}  // namespace grindo

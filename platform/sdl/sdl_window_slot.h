@@ -4,6 +4,8 @@
 
 #include "platform/window.h"
 
+namespace grindo {
+
 // What the SDL window, message and message-box files share.
 namespace platform {
 
@@ -26,3 +28,5 @@ std::uintptr_t VirtualKeyOf(SDL_Keycode key);
 
 }  // namespace sdl
 }  // namespace platform
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 
 #include "platform/audio_output.h"
 
+namespace grindo {
+
 namespace platform {
 namespace {
 
@@ -117,3 +119,5 @@ MusicPerformance* Live() {
 }
 
 }  // namespace platform::performance
+
+}  // namespace grindo

@@ -7,6 +7,8 @@
 #include "platform/music_synth.h"
 #include "platform/synth/synthesizer.h"
 
+namespace grindo {
+
 // The performance behind music_synth.h, shared by both backends.
 namespace platform {
 
@@ -39,3 +41,5 @@ bool CloseDown(MusicPerformance* performance);
 MusicPerformance* Live();
 
 }  // namespace platform::performance
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace grindo {
+
 namespace platform::synth {
 namespace {
 
@@ -216,3 +218,5 @@ void MusicSynth::Render(float* interleavedStereo, int frames) {
 }
 
 }  // namespace platform::synth
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace grindo {
+
 // The performance's sound: FluidSynth's MIDI player and synthesizer, driven by
 // the samples we ask for (no audio driver of its own). Play, Stop and SetTempo
 // change what Render reads; the caller serialises them with Render.
@@ -67,3 +69,5 @@ class MusicSynth {
 };
 
 }  // namespace platform::synth
+
+}  // namespace grindo

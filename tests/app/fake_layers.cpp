@@ -4,6 +4,8 @@
 #include "game/pending_error.h"
 #include "platform/headless/faults.h"
 
+namespace grindo {
+
 namespace fake {
 namespace {
 
@@ -103,3 +105,5 @@ void ResetLayers() {
 }
 
 }  // namespace fake
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 
 #include "platform/window_handle.h"
 
+namespace grindo {
+
 // Recorders standing in for the screen, sound and music layers and the frame,
 // installed as the shell's layers by ResetLayers, so the shell is tested alone. Each set-up step
 // starts with RecordCall under its own name (so a test fails it like a platform operation) and
@@ -32,3 +34,5 @@ Layers& TheLayers();
 void ResetLayers();
 
 }  // namespace fake
+
+}  // namespace grindo

@@ -10,6 +10,8 @@
 #include "game/game_state.h"
 #include "shell_fixture.h"
 
+namespace grindo {
+
 namespace {
 
 using platform::headless::MainWindowHandle;
@@ -174,3 +176,5 @@ TEST_F(KeyboardTest, DestroyLeavesTheFlags) {
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -26,6 +26,8 @@
 #include "platform/headless/headless_window.h"
 #include "video/display.h"
 
+namespace grindo {
+
 // The shell over the real screen, sound and music layers and the headless
 // platform: what a failing platform operation leads to, end to end.
 namespace {
@@ -297,3 +299,5 @@ TEST_F(LayersTest, RunEndsWithEscapeAndNoBox) {
 }
 
 }  // namespace
+
+}  // namespace grindo

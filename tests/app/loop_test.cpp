@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "shell_fixture.h"
 
+namespace grindo {
+
 namespace {
 
 // The clock shows the script's readings one per read, the first being the
@@ -164,3 +166,5 @@ TEST_F(LoopTest, NoFrameAfterTheShutdown) {
 }
 
 }  // namespace
+
+}  // namespace grindo

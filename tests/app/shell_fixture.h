@@ -13,6 +13,8 @@
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_window.h"
 
+namespace grindo {
+
 // Every record the shell touches, reset before each case, with the call log on.
 class ShellTest : public ::testing::Test {
  protected:
@@ -52,3 +54,5 @@ class ShellTest : public ::testing::Test {
            directionKeys.down == 0;
   }
 };
+
+}  // namespace grindo

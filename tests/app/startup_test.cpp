@@ -11,6 +11,8 @@
 #include "game/pending_error.h"
 #include "shell_fixture.h"
 
+namespace grindo {
+
 namespace {
 
 using platform::headless::MainWindowHandle;
@@ -195,3 +197,5 @@ TEST_F(ShellTest, KeyDownsDuringTheEndBoxTouchNothingReleased) {
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -11,6 +11,8 @@
 #include "assets/data_files.h"
 #include "data_file_readers.h"
 
+namespace grindo {
+
 namespace {
 
 // Each file's place in the data list: kGeist1 ... kZeichensatz, kGunShot ... kTutb.
@@ -213,3 +215,5 @@ TEST(AssetIcon, IsA128PixelPng) {
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace grindo {
+
 namespace {
 
 uint32_t Le(const std::vector<uint8_t>& bytes, size_t at, int count) {
@@ -84,3 +86,5 @@ std::optional<Sound> ReadWav(const std::string& path) {
   }
   return sound;
 }
+
+}  // namespace grindo

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace grindo {
+
 struct Pixel {
   uint8_t r, g, b;
   bool operator==(const Pixel&) const = default;
@@ -35,3 +37,5 @@ std::optional<Picture> ReadBmp(const std::string& path);
 
 // RIFF WAVE with a 16-byte "fmt " (PCM, mono, 16-bit) followed by "data".
 std::optional<Sound> ReadWav(const std::string& path);
+
+}  // namespace grindo

@@ -12,6 +12,8 @@
 #include "platform/headless/headless_sound.h"
 #include "platform/sound.h"
 
+namespace grindo {
+
 namespace {
 
 using platform::SoundBuffer;
@@ -386,3 +388,5 @@ TEST_F(SoundDeviceTest, EveryOperationCanBeMadeToFail) {
 }
 
 }  // namespace
+
+}  // namespace grindo

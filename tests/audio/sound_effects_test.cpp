@@ -11,6 +11,8 @@
 #include "platform/headless/headless_sound.h"
 #include "tests/audio/wav_fixture.h"
 
+namespace grindo {
+
 namespace {
 
 namespace headless = platform::headless;
@@ -305,3 +307,5 @@ TEST_F(SoundEffectsTest, TheLongestSoundInTheLargestFormatStillPlays) {
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+namespace grindo {
+
 namespace wav {
 
 std::string Le16(std::uint16_t value) {
@@ -87,3 +89,5 @@ bool TempFolder::Exists(const std::string& name) const {
 void TempFolder::Remove(const std::string& name) const {
   std::filesystem::remove(path_ / name);
 }
+
+}  // namespace grindo

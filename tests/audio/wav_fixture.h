@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace grindo {
+
 // Small hand-built RIFF files for the audio tests, as byte strings.
 namespace wav {
 
@@ -53,3 +55,5 @@ class TempFolder {
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
+
+}  // namespace grindo

@@ -9,6 +9,8 @@
 
 #include "tests/audio/wav_fixture.h"
 
+namespace grindo {
+
 namespace {
 
 using wav::Chunk;
@@ -232,3 +234,5 @@ TEST_F(WaveDataTest, AFileLargerThanAnyPlayableSoundIsRefusedBeforeItIsRead) {
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -10,6 +10,8 @@
 #include "tests/video/video_fixture.h"
 #include "video/font.h"
 
+namespace grindo {
+
 namespace video_test {
 namespace {
 
@@ -356,3 +358,5 @@ TEST_F(PlayFrameTest, TheBackBufferHoldsTheFrameBeforeLastAndBlackLeavesItVisibl
 
 }  // namespace
 }  // namespace video_test
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include "platform/bmp/bmp_file.h"
 #include "platform/common/surface.h"
 
+using namespace grindo;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::Bitmap bitmap;
   if (!platform::bmp::DecodeBmp(data, size, &bitmap)) {

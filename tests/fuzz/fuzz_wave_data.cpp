@@ -13,6 +13,8 @@
 #include "platform/headless/headless_sound.h"
 #include "platform/sound.h"
 
+namespace grindo {
+
 namespace {
 
 const std::string& ScratchFile() {
@@ -55,6 +57,10 @@ void FillBuffer(const WaveData& wave) {
 }
 
 }  // namespace
+
+}  // namespace grindo
+
+using namespace grindo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   if (!WriteScratch(bytes, size)) {

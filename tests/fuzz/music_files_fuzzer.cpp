@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace grindo {
+
 namespace {
 
 using namespace music;
@@ -53,6 +55,10 @@ void ParseAndCompose(std::string_view text) {
 }
 
 }  // namespace
+
+}  // namespace grindo
+
+using namespace grindo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,6 +6,8 @@
 
 #include "tools/replay/replay_script.h"
 
+using namespace grindo;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   ReplayScript script;

@@ -8,6 +8,8 @@
 #include "tests/game/game_test_helpers.h"
 #include "tests/game/sound_recorder.h"
 
+namespace grindo {
+
 namespace {
 
 // A scripted game: arrows in turn, a new game at each game over.
@@ -36,3 +38,5 @@ TEST(Allocation, TicksAndTitleFramesAllocateNothing) {
 }
 
 }  // namespace
+
+}  // namespace grindo

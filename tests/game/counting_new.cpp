@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace grindo {
+
 // In a file of their own, so the compiler never sees a matching pair inline.
 namespace {
 long long allocationCount = 0;
@@ -11,6 +13,10 @@ long long allocationCount = 0;
 long long AllocationCount() {
   return allocationCount;
 }
+
+}  // namespace grindo
+
+using namespace grindo;
 
 void* operator new(std::size_t size) {
   ++allocationCount;

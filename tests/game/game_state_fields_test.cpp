@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace grindo {
+
 namespace {
 
 // The list walks the record from its first byte to its last in the record's
@@ -30,3 +32,5 @@ TEST(GameStateFields, TheListCoversTheRecordInItsOrder) {
 }
 
 }  // namespace
+
+}  // namespace grindo

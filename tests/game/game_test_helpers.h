@@ -5,6 +5,8 @@
 #include "game/game_state.h"
 #include "game/game_state_fields.h"
 
+namespace grindo {
+
 // Small shared helpers for arranging a state in a test.
 
 inline void PlacePlayer(std::int32_t column, std::int32_t row, std::int32_t offsetX = 0,
@@ -63,3 +65,5 @@ inline void EatWholeMaze() {
 inline auto StateFields(const GameState& s) {
   return TieGameStateFields(s);
 }
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 #include "tests/game/game_test_helpers.h"
 #include "tests/game/sound_recorder.h"
 
+namespace grindo {
+
 namespace {
 
 class GhostMotion : public ::testing::Test {
@@ -175,3 +177,5 @@ TEST_F(GhostMotion, RespawnWaitsForAHitOfItsOdds) {
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 #include "tests/game/game_test_helpers.h"
 #include "tests/game/sound_recorder.h"
 
+namespace grindo {
+
 namespace {
 
 using enum SoundId;
@@ -121,3 +123,5 @@ TEST_F(LevelClear, RecordIsCarriedOverFromGameToGame) {
 }
 
 }  // namespace
+
+}  // namespace grindo

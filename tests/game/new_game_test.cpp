@@ -8,6 +8,8 @@
 #include "tests/game/game_test_helpers.h"
 #include "tests/game/sound_recorder.h"
 
+namespace grindo {
+
 namespace {
 
 class NewGame : public ::testing::Test {
@@ -226,3 +228,5 @@ TEST_F(NewGame, ResetPiecesTouchOnlyTheirOwnFields) {
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -8,6 +8,8 @@
 #include "tests/game/game_test_helpers.h"
 #include "tests/game/sound_recorder.h"
 
+namespace grindo {
+
 namespace {
 
 using enum SoundId;
@@ -253,3 +255,5 @@ TEST_F(PlayerMotion, PowerModeLastsExactlyItsDuration) {
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 #include "game/game_state.h"
 #include "tests/game/sound_recorder.h"
 
+namespace grindo {
+
 namespace {
 
 TEST(NextRandom, FirstValuesAfterStartUp) {
@@ -47,3 +49,5 @@ TEST(NextRandom, NotReseededByANewGame) {
 }
 
 }  // namespace
+
+}  // namespace grindo

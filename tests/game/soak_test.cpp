@@ -8,6 +8,8 @@
 #include "tests/game/sound_recorder.h"
 #include "tests/game/steering_bot.h"
 
+namespace grindo {
+
 namespace {
 
 // The input's own generator, apart from the game's randomState.
@@ -120,3 +122,5 @@ TEST(Soak, InvariantsHoldEveryTickOverManyGames) {
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 #include "game/game_state.h"
 #include "game/sound_sink.h"
 
+namespace grindo {
+
 namespace {
 
 std::array<SoundCall, 1024> calls;
@@ -63,3 +65,5 @@ void ResetGameForTest() {
   InstallSoundRecorder();
   ClearSoundCalls();
 }
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 
 #include "game/sound_id.h"
 
+namespace grindo {
+
 // A sound sink that records the rules' sound and music calls in a fixed
 // buffer, so that a tick under test allocates nothing.
 
@@ -39,3 +41,5 @@ void InstallSoundRecorder();
 // Start-up records, the recorder installed and an empty recording: the reset
 // between test cases.
 void ResetGameForTest();
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 #include "game/game_state.h"
 #include "tests/game/sound_recorder.h"
 
+namespace grindo {
+
 namespace {
 
 using enum SoundId;
@@ -29,3 +31,5 @@ TEST(SoundSink, TheRulesReportToTheSinkInstalledNowAndGoOnWithoutOne) {
 }
 
 }  // namespace
+
+}  // namespace grindo

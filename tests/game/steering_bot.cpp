@@ -5,6 +5,8 @@
 
 #include "game/game_state.h"
 
+namespace grindo {
+
 namespace {
 
 struct Step {
@@ -122,3 +124,5 @@ char ChooseArrow(BotGoal goal) {
   }
   return arrow != 0 && !AlreadyHeld(arrow) ? arrow : 0;
 }
+
+}  // namespace grindo

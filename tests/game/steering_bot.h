@@ -1,5 +1,7 @@
 #pragma once
 
+namespace grindo {
+
 // A player for tests and demo scripts: steers the hero along shortest paths
 // through the maze, chosen anew each time it stands exactly on a cell.
 
@@ -12,3 +14,5 @@ enum class BotGoal {
 // The arrow to press before the next frame ('L', 'R', 'U' or 'D'), or 0 when
 // the flag already held leads the way or the hero is between cells.
 char ChooseArrow(BotGoal goal);
+
+}  // namespace grindo

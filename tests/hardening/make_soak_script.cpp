@@ -16,6 +16,8 @@
 #include "tools/replay/replay_frame.h"
 #include "tools/replay/replay_input.h"
 
+namespace grindo {
+
 namespace {
 
 // A small deterministic generator of our own (xorshift), independent of the
@@ -107,6 +109,10 @@ std::string NextFrame(SoakState& soak) {
 }
 
 }  // namespace
+
+}  // namespace grindo
+
+using namespace grindo;
 
 int main(int argc, char** argv) {
   std::uint64_t frames = 0;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace grindo {
+
 namespace {
 
 using namespace music;
@@ -169,3 +171,5 @@ TEST(Composer, MidiFileHasTempo180AndEndsExactlyAtThePiecesEnd) {
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 
 #include "game_music_file.h"
 
+namespace grindo {
+
 namespace {
 
 using namespace music;
@@ -194,3 +196,5 @@ TEST(MusicFiles, AMissingFileIsAnErrorNotAnEmptyText) {
 }
 
 }  // namespace
+
+}  // namespace grindo

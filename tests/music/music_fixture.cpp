@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace grindo {
+
 MusicFolder::MusicFolder() {
   char buffer[4096];
   previous_ = getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
@@ -65,3 +67,5 @@ void ResetMusicWorld() {
   music::SetStepCheck(&platform::headless::RecordCall);
   pendingError = nullptr;
 }
+
+}  // namespace grindo

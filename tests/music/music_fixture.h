@@ -5,6 +5,8 @@
 
 #include "game_music_file.h"
 
+namespace grindo {
+
 // A scratch folder that is the current directory while it lives, holding the
 // game's three music files (or test versions of them).
 class MusicFolder {
@@ -31,3 +33,5 @@ std::vector<float> RenderSeconds(double seconds);
 // Starts a case from nothing: music released and forgotten, faults, call log and
 // headless music controls reset, no pending error.
 void ResetMusicWorld();
+
+}  // namespace grindo

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace grindo {
+
 namespace {
 
 using platform::headless::CallLog;
@@ -244,3 +246,5 @@ TEST_F(MusicInit, WithoutASoundFontTheMusicStillRunsSilently) {
 }
 
 }  // namespace
+
+}  // namespace grindo

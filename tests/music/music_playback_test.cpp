@@ -12,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+namespace grindo {
+
 namespace {
 
 using platform::headless::MusicNote;
@@ -230,3 +232,5 @@ TEST_F(MusicPlayback, TheGameTuneStaysUnderTheEffectsWithoutClipping) {
 }
 
 }  // namespace
+
+}  // namespace grindo

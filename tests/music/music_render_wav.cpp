@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace grindo {
+
 namespace {
 
 void PutLe(std::ofstream& out, uint32_t value, int bytes) {
@@ -40,6 +42,10 @@ void WriteWav(const char* path, const std::vector<float>& samples, int rate) {
 }
 
 }  // namespace
+
+}  // namespace grindo
+
+using namespace grindo;
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -13,6 +13,8 @@
 #include "tools/replay/replay_frame.h"
 #include "tools/replay/replay_input.h"
 
+namespace grindo {
+
 namespace {
 
 class ScriptWriter {
@@ -119,6 +121,10 @@ bool MakeLevelClear(const std::string& dir) {
 }
 
 }  // namespace
+
+}  // namespace grindo
+
+using namespace grindo;
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -6,6 +6,8 @@
 #include "tests/game/sound_recorder.h"
 #include "tools/replay/replay_frame.h"
 
+namespace grindo {
+
 namespace {
 
 struct Flags {
@@ -70,3 +72,5 @@ TEST(ReplayInput, FrameRunsATitleFrameOrATick) {
 }
 
 }  // namespace
+
+}  // namespace grindo

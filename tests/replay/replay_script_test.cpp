@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace grindo {
+
 namespace {
 
 // A fresh folder of its own for one test, removed with everything in it.
@@ -220,3 +222,5 @@ TEST(ReplayScript, OnlyARegularFileIsAScript) {
 }
 
 }  // namespace
+
+}  // namespace grindo

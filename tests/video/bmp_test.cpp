@@ -5,6 +5,8 @@
 #include "platform/bmp/bmp_file.h"
 #include "tests/video/video_fixture.h"
 
+namespace grindo {
+
 namespace video_test {
 namespace {
 
@@ -153,3 +155,5 @@ TEST(BmpDecode, HeadersThatDoNotFitTheFileAreRefusedBeforeDecoding) {
 
 }  // namespace
 }  // namespace video_test
+
+}  // namespace grindo

@@ -8,6 +8,8 @@
 #include "platform/headless/headless_display.h"
 #include "tests/video/video_fixture.h"
 
+namespace grindo {
+
 namespace video_test {
 namespace {
 
@@ -250,3 +252,5 @@ TEST_F(DisplayTest, ThePresentedFrameIsWrittenAsAPng) {
 
 }  // namespace
 }  // namespace video_test
+
+}  // namespace grindo

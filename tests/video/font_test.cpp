@@ -4,6 +4,8 @@
 #include "tests/video/video_fixture.h"
 #include "video/font.h"
 
+namespace grindo {
+
 namespace video_test {
 namespace {
 
@@ -126,3 +128,5 @@ TEST_F(FontTest, ASmallFontSheetDrawsOnlyWhatItHas) {
 
 }  // namespace
 }  // namespace video_test
+
+}  // namespace grindo

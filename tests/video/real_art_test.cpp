@@ -3,6 +3,8 @@
 
 #include "tests/video/video_fixture.h"
 
+namespace grindo {
+
 namespace video_test {
 namespace {
 
@@ -43,3 +45,5 @@ TEST(RealArt, TheBuiltImagesLoadAtTheirLayoutSizesWithBlackFreeTiles) {
 
 }  // namespace
 }  // namespace video_test
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 
 #include "platform/sdl/sdl_present.h"
 
+namespace grindo {
+
 // The window-surface present on SDL's dummy video driver, whose window
 // surface is plain memory that the test reads back.
 namespace {
@@ -99,3 +101,5 @@ TEST_F(SdlPresentTest, AScreenSmallerThanTheFrameGetsAReducedPictureKeepingItsAs
 }
 
 }  // namespace
+
+}  // namespace grindo

@@ -8,6 +8,8 @@
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_display.h"
 
+namespace grindo {
+
 namespace video_test {
 namespace {
 
@@ -130,3 +132,5 @@ void VideoTest::Start() {
 }
 
 }  // namespace video_test
+
+}  // namespace grindo

@@ -10,6 +10,8 @@
 #include "platform/common/surface.h"
 #include "video/display.h"
 
+namespace grindo {
+
 // Fixture images written by the tests themselves: every sprite a solid colour
 // of its own, and a font sheet whose glyph k is a solid colour encoding k, so
 // that one pixel tells which sprite or glyph was drawn there.
@@ -64,3 +66,5 @@ class VideoTest : public ::testing::Test {
 };
 
 }  // namespace video_test
+
+}  // namespace grindo

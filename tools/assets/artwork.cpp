@@ -8,6 +8,8 @@
 #include "palette.h"
 #include "tiles.h"
 
+namespace grindo {
+
 namespace assets {
 
 namespace {
@@ -161,3 +163,5 @@ Image MakePreview(const std::vector<NamedImage>& images) {
 }
 
 }  // namespace assets
+
+}  // namespace grindo

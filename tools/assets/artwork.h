@@ -9,6 +9,8 @@
 #include "assets/data_files.h"
 #include "image.h"
 
+namespace grindo {
+
 namespace assets {
 
 // Each image's place in the data list and in MakeGameImages: kGeist1 ... kZeichensatz.
@@ -34,3 +36,5 @@ Image MakeIcon(const std::vector<NamedImage>& images);
 Image MakePreview(const std::vector<NamedImage>& images);
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -3,6 +3,8 @@
 
 #include "file_writers.h"
 
+namespace grindo {
+
 namespace assets {
 namespace {
 
@@ -82,3 +84,5 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int 
 }
 
 }  // namespace assets
+
+}  // namespace grindo

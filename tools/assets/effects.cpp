@@ -6,6 +6,8 @@
 
 #include "synth.h"
 
+namespace grindo {
+
 namespace assets {
 
 namespace {
@@ -126,3 +128,5 @@ std::vector<int16_t> MakeGunShot() {
 }
 
 }  // namespace assets
+
+}  // namespace grindo

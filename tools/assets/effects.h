@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace grindo {
+
 namespace assets {
 
 std::vector<int16_t> MakeDrip();     // a dot eaten: a short rising blip
@@ -13,3 +15,5 @@ std::vector<int16_t> MakeTutb();     // a ghost eaten: a bright rising chirp
 std::vector<int16_t> MakeGunShot();  // a noise burst
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 
 #include "palette.h"
 
+namespace grindo {
+
 namespace assets {
 
 using namespace palette;
@@ -166,3 +168,5 @@ Image MakeScaredGhost(int ghost) {
 }
 
 }  // namespace assets
+
+}  // namespace grindo

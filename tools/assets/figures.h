@@ -5,6 +5,8 @@
 
 #include "image.h"
 
+namespace grindo {
+
 namespace assets {
 
 enum class Heading { kRight, kUp, kLeft, kDown };
@@ -17,3 +19,5 @@ Image MakeGhost(int ghost);
 Image MakeScaredGhost(int ghost);
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -8,6 +8,8 @@
 
 #include "image.h"
 
+namespace grindo {
+
 namespace assets {
 
 // 24-bit uncompressed BMP, bottom-up, rows padded to four bytes.
@@ -20,3 +22,5 @@ bool WritePng(const std::string& path, const Image& image, bool blackIsClear);
 bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int sampleRate);
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -1,5 +1,7 @@
 #include "font_glyphs.h"
 
+namespace grindo {
+
 namespace assets {
 
 // Codes 32 to 127, eight rows of five columns each; '#' is ink. Capitals
@@ -106,3 +108,5 @@ const GlyphRows kGlyphs[kGlyphCount] = {
 };
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 // them at twice that size with smoothed diagonals and an outline.
 #pragma once
 
+namespace grindo {
+
 namespace assets {
 
 inline constexpr int kGlyphColumns = 5;
@@ -14,3 +16,5 @@ using GlyphRows = const char* [kGlyphRows];
 extern const GlyphRows kGlyphs[kGlyphCount];
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 #include "font_glyphs.h"
 #include "palette.h"
 
+namespace grindo {
+
 namespace assets {
 
 using namespace palette;
@@ -93,3 +95,5 @@ Image MakeFontSheet() {
 }
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 
 #include "image.h"
 
+namespace grindo {
+
 namespace assets {
 
 inline constexpr int kGlyphCell = 16;
@@ -13,3 +15,5 @@ inline constexpr int kSheetColumns = 32;
 Image MakeFontSheet();
 
 }  // namespace assets
+
+}  // namespace grindo

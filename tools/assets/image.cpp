@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace grindo {
+
 namespace assets {
 
 Image::Image(int width, int height, Rgb fill)
@@ -80,3 +82,5 @@ Rgb Mix(Rgb a, Rgb b, double t) {
 }
 
 }  // namespace assets
+
+}  // namespace grindo

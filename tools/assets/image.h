@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace grindo {
+
 namespace assets {
 
 struct Rgb {
@@ -58,3 +60,5 @@ Rgb Shade(Rgb c, double factor);
 Rgb Mix(Rgb a, Rgb b, double t);
 
 }  // namespace assets
+
+}  // namespace grindo

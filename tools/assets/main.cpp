@@ -11,6 +11,8 @@
 #include "file_writers.h"
 #include "synth.h"
 
+namespace grindo {
+
 namespace {
 
 using namespace assets;
@@ -47,6 +49,10 @@ bool WriteSounds(const std::string& directory) {
 }
 
 }  // namespace
+
+}  // namespace grindo
+
+using namespace grindo;
 
 int main(int argc, char** argv) {
   const bool withPreview = argc == 4 && std::strcmp(argv[2], "--preview") == 0;

@@ -4,6 +4,8 @@
 
 #include "image.h"
 
+namespace grindo {
+
 namespace assets::palette {
 
 // Corridor floor and title background: a calm deep indigo.
@@ -54,3 +56,5 @@ inline constexpr Rgb kTextBottom{255, 196, 72};
 inline constexpr Rgb kTextOutline{40, 20, 10};
 
 }  // namespace assets::palette
+
+}  // namespace grindo

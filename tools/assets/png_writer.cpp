@@ -5,6 +5,8 @@
 
 #include "file_writers.h"
 
+namespace grindo {
+
 namespace assets {
 
 bool WritePng(const std::string& path, const Image& image, bool blackIsClear) {
@@ -46,3 +48,5 @@ bool WritePng(const std::string& path, const Image& image, bool blackIsClear) {
 }
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <numeric>
 
+namespace grindo {
+
 namespace assets {
 
 int SamplesFor(double seconds) {
@@ -113,3 +115,5 @@ std::vector<int16_t> Finish(Signal signal, double peakDbfs) {
 }
 
 }  // namespace assets
+
+}  // namespace grindo

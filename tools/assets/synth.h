@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace grindo {
+
 namespace assets {
 
 inline constexpr int kSampleRate = 44100;
@@ -60,3 +62,5 @@ double Glide(double from, double to, double progress);
 std::vector<int16_t> Finish(Signal signal, double peakDbfs);
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include "palette.h"
 
+namespace grindo {
+
 namespace assets {
 
 using namespace palette;
@@ -70,3 +72,5 @@ Image MakeCookieTile() {
 }
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -4,6 +4,8 @@
 
 #include "image.h"
 
+namespace grindo {
+
 namespace assets {
 
 inline constexpr int kCell = 32;
@@ -14,3 +16,5 @@ Image MakeDotTile();     // Punkt
 Image MakeCookieTile();  // Keks
 
 }  // namespace assets
+
+}  // namespace grindo

@@ -25,6 +25,8 @@
 #include "tools/replay/replay_sound_recorder.h"
 #include "tools/replay/trace_writer.h"
 
+namespace grindo {
+
 namespace {
 
 constexpr int kExitBadInput = 2;
@@ -151,6 +153,10 @@ bool OpenDisplay(const ReplayOptions& options) {
 }
 
 }  // namespace
+
+}  // namespace grindo
+
+using namespace grindo;
 
 int main(int argc, char** argv) {
   ReplayOptions options;

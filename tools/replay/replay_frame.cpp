@@ -5,6 +5,8 @@
 #include "platform/headless/headless_display.h"
 #include "video/display.h"
 
+namespace grindo {
+
 const char* OpenReplayDisplay() {
   pendingError = nullptr;
   if (InitDisplay(nullptr) == 0 || LoadSprites() == 0) {
@@ -26,3 +28,5 @@ int WriteReplayFrame(const std::string& path) {
 void CloseReplayDisplay() {
   ReleaseDisplay();
 }
+
+}  // namespace grindo

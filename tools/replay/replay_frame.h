@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace grindo {
+
 // The replay tool's frames run the game's real frame operation on the
 // headless display, so the trace follows the drawing's animation as well.
 
@@ -18,3 +20,5 @@ int WriteReplayFrame(const std::string& path);
 
 // Releases the display.
 void CloseReplayDisplay();
+
+}  // namespace grindo

@@ -3,6 +3,8 @@
 #include "game/game_state.h"
 #include "game/sound_sink.h"
 
+namespace grindo {
+
 namespace {
 
 void SetArrowFlags(bool right, bool left, bool down, bool up) {
@@ -24,3 +26,5 @@ void DeliverReplayMessage(char message) {
     InstalledSoundSink().MusicPlay();
   }
 }
+
+}  // namespace grindo

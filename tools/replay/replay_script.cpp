@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace grindo {
+
 namespace {
 
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
@@ -232,3 +234,5 @@ bool ReplayScriptFile::NextFrame(std::string& messages, std::string& problem) {
   }
   return false;
 }
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace grindo {
+
 // A replay script: a text, one line per frame. The characters of a line are
 // the messages delivered, in order, before that frame runs:
 //   L R U D  key-down of the left, right, up, down arrow
@@ -99,3 +101,5 @@ class ReplayScriptFile {
   long long frames_ = 0;     // counted by the check
   long long delivered_ = 0;  // given by NextFrame since the check
 };
+
+}  // namespace grindo

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace grindo {
+
 void ReplaySoundRecorder::PlayEffect(SoundId id) {
   calls_.push_back("PlayEffect(" + std::to_string(SoundIndex(id)) + ")");
 }
@@ -15,3 +17,5 @@ void ReplaySoundRecorder::MusicSetTempo(double bpm) {
   const long long whole = std::llround(bpm);
   calls_.push_back("MusicSetTempo(" + std::to_string(whole) + ")");
 }
+
+}  // namespace grindo

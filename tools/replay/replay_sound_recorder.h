@@ -5,6 +5,8 @@
 
 #include "game/sound_sink.h"
 
+namespace grindo {
+
 // The replay tool's sound sink: it keeps the calls of the sound and music
 // operations since the last clear, in order, as "PlayEffect(N)",
 // "MusicPlay()" and "MusicSetTempo(N)".
@@ -20,3 +22,5 @@ class ReplaySoundRecorder final : public SoundSink {
  private:
   std::vector<std::string> calls_;
 };
+
+}  // namespace grindo

@@ -6,6 +6,8 @@
 #include "game/game_state.h"
 #include "game/game_state_fields.h"
 
+namespace grindo {
+
 namespace {
 
 void AppendKey(std::string& out, const char* key) {
@@ -80,3 +82,5 @@ void AppendTraceLine(std::string& out, long long frame, const std::vector<std::s
   AppendEvents(out, events);
   out += "}\n";
 }
+
+}  // namespace grindo
