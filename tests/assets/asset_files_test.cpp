@@ -16,19 +16,13 @@ namespace grindo {
 namespace {
 
 // Each file's place in the data list: kGeist1 ... kZeichensatz, kGunShot ... kTutb.
-enum ImageIndex : std::size_t {
-#define GRINDO_IMAGE_INDEX(name, index) k##name = index,
-  GRINDO_EACH_IMAGE_FILE(GRINDO_IMAGE_INDEX)
-#undef GRINDO_IMAGE_INDEX
-};
-enum SoundIndex : std::size_t {
-#define GRINDO_SOUND_INDEX(name, index) k##name = index,
-  GRINDO_EACH_SOUND_FILE(GRINDO_SOUND_INDEX)
-#undef GRINDO_SOUND_INDEX
-};
+#define GRINDO_FILE_INDEX(name, index) constexpr std::size_t k##name = index;
+GRINDO_EACH_IMAGE_FILE(GRINDO_FILE_INDEX)
+GRINDO_EACH_SOUND_FILE(GRINDO_FILE_INDEX)
+#undef GRINDO_FILE_INDEX
 
 // The listed images from first to last.
-std::vector<std::string> Images(ImageIndex first, ImageIndex last) {
+std::vector<std::string> Images(std::size_t first, std::size_t last) {
   return {kImageFileNames.begin() + first, kImageFileNames.begin() + last + 1};
 }
 

@@ -83,7 +83,7 @@ Image MockBoard(const std::vector<NamedImage>& images) {
   for (int row = 0; row < 7; ++row) {
     for (int column = 0; column < 20; ++column) {
       char c = rows[row][column];
-      const ImageIndex tile = c == 'W' ? kMauer : c == '.' ? kPunkt : c == 'o' ? kKeks : kLeer;
+      const std::size_t tile = c == 'W' ? kMauer : c == '.' ? kPunkt : c == 'o' ? kKeks : kLeer;
       board.Draw(Find(images, tile), column * kCell, row * kCell);
     }
   }

@@ -14,11 +14,9 @@ namespace grindo {
 namespace assets {
 
 // Each image's place in the data list and in MakeGameImages: kGeist1 ... kZeichensatz.
-enum ImageIndex : std::size_t {
-#define GRINDO_IMAGE_INDEX(name, index) k##name = index,
-  GRINDO_EACH_IMAGE_FILE(GRINDO_IMAGE_INDEX)
+#define GRINDO_IMAGE_INDEX(name, index) inline constexpr std::size_t k##name = index;
+GRINDO_EACH_IMAGE_FILE(GRINDO_IMAGE_INDEX)
 #undef GRINDO_IMAGE_INDEX
-};
 
 struct NamedImage {
   std::string file;
