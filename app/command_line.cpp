@@ -1,0 +1,61 @@
+#include "app/command_line.h"
+
+#include <string_view>
+
+#include "app/option_table.h"
+
+namespace {
+
+CommandLineResult Fault(std::string error) {
+  return {CommandLineAction::Error, std::move(error)};
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments, Options& into) {
+  bool optionsEnded = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (optionsEnded || !argument.starts_with("-") || argument == "-") {
+      return Fault("unexpected argument '" + std::string(argument) + "'");
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const size_t equals = argument.find('=');
+    const std::string_view name =
+        argument.starts_with("--") ? argument.substr(2, equals - 2) : std::string_view();
+    const OptionSpec* spec = FindOption(name);
+    if (spec == nullptr) {
+      return Fault("unknown option '" + std::string(argument) + "'");
+    }
+    const std::string dashed = "--" + std::string(spec->name);
+    if (spec->value == OptionValue::Switch) {
+      if (equals != std::string_view::npos) {
+        return Fault(dashed + " takes no value");
+      }
+      if (spec->id == OptionId::Help) {
+        return {CommandLineAction::Help, {}};
+      }
+      if (spec->id == OptionId::Version) {
+        return {CommandLineAction::Version, {}};
+      }
+      StoreOption(*spec, "true", into);
+      continue;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return Fault(dashed + " needs a value");
+    }
+    const std::string problem = StoreOption(*spec, value, into);
+    if (!problem.empty()) {
+      return Fault(dashed + ": " + problem);
+    }
+  }
+  return {};
+}
