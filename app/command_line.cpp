@@ -26,22 +26,22 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments, Op
     const size_t equals = argument.find('=');
     const std::string_view name =
         argument.starts_with("--") ? argument.substr(2, equals - 2) : std::string_view();
-    const OptionSpec* spec = FindOption(name);
-    if (spec == nullptr) {
+    const OptionEntry* entry = FindOption(name);
+    if (entry == nullptr) {
       return Fault("unknown option '" + std::string(argument) + "'");
     }
-    const std::string dashed = "--" + std::string(spec->name);
-    if (spec->value == OptionValue::Switch) {
+    const std::string dashed = "--" + std::string(entry->name);
+    if (entry->value == OptionValue::Switch) {
       if (equals != std::string_view::npos) {
         return Fault(dashed + " takes no value");
       }
-      if (spec->id == OptionId::Help) {
+      if (entry->id == OptionId::Help) {
         return {CommandLineAction::Help, {}};
       }
-      if (spec->id == OptionId::Version) {
+      if (entry->id == OptionId::Version) {
         return {CommandLineAction::Version, {}};
       }
-      StoreOption(*spec, "true", into);
+      StoreOption(*entry, "true", into);
       continue;
     }
     std::string_view value;
@@ -52,7 +52,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments, Op
     } else {
       return Fault(dashed + " needs a value");
     }
-    const std::string problem = StoreOption(*spec, value, into);
+    const std::string problem = StoreOption(*entry, value, into);
     if (!problem.empty()) {
       return Fault(dashed + ": " + problem);
     }

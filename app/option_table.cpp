@@ -3,10 +3,10 @@
 #include <charconv>
 #include <system_error>
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptionSpecs) {
-    if (name == spec.name) {
-      return &spec;
+const OptionEntry* FindOption(std::string_view name) {
+  for (const OptionEntry& entry : kOptionTable) {
+    if (name == entry.name) {
+      return &entry;
     }
   }
   return nullptr;
@@ -90,30 +90,30 @@ void StoreText(OptionId id, std::string_view text, Options& into) {
 
 }  // namespace
 
-std::string StoreOption(const OptionSpec& spec, std::string_view value, Options& into) {
-  switch (spec.value) {
+std::string StoreOption(const OptionEntry& entry, std::string_view value, Options& into) {
+  switch (entry.value) {
     case OptionValue::Switch: {
       bool on = false;
       if (!ParseSwitch(value, on)) {
         return Quoted(value) + " is not true or false";
       }
-      StoreSwitch(spec.id, on, into);
+      StoreSwitch(entry.id, on, into);
       return {};
     }
     case OptionValue::Number: {
       int number = 0;
-      if (!ParseNumber(value, spec.lowest, spec.highest, number)) {
-        return Quoted(value) + " is not a whole number from " + std::to_string(spec.lowest) +
-               " to " + std::to_string(spec.highest);
+      if (!ParseNumber(value, entry.lowest, entry.highest, number)) {
+        return Quoted(value) + " is not a whole number from " + std::to_string(entry.lowest) +
+               " to " + std::to_string(entry.highest);
       }
-      StoreNumber(spec.id, number, into);
+      StoreNumber(entry.id, number, into);
       return {};
     }
     case OptionValue::Text:
       if (value.empty()) {
         return "the value is empty";
       }
-      StoreText(spec.id, value, into);
+      StoreText(entry.id, value, into);
       return {};
   }
   return {};

@@ -28,7 +28,7 @@ enum class OptionValue {
   Number,  // a whole number from `lowest` to `highest`
 };
 
-struct OptionSpec {
+struct OptionEntry {
   OptionId id;
   const char* name;  // "music-volume": --music-volume, and `music-volume = ...` in the file
   OptionValue value;
@@ -41,7 +41,7 @@ struct OptionSpec {
 
 inline constexpr int kHighestScale = 16;
 
-inline constexpr OptionSpec kOptionSpecs[] = {
+inline constexpr OptionEntry kOptionTable[] = {
     {OptionId::Data, "data", OptionValue::Text, "DIR", 0, 0, false,
      "read the 29 data files from DIR (default: current folder)"},
     {OptionId::Window, "window", OptionValue::Switch, nullptr, 0, 0, false, "play in a window"},
@@ -67,10 +67,10 @@ inline constexpr OptionSpec kOptionSpecs[] = {
 };
 
 // The option of this name (without dashes), or nullptr.
-const OptionSpec* FindOption(std::string_view name);
+const OptionEntry* FindOption(std::string_view name);
 
 // Stores `value` for the option into `into`. A switch takes true, yes or 1
 // (on) and false, no or 0 (off); "off" for --fullscreen means a window, for
 // --window full screen. Returns what is wrong with the value ("'0' is not a
 // whole number from 1 to 16"), or an empty text when it was stored.
-std::string StoreOption(const OptionSpec& spec, std::string_view value, Options& into);
+std::string StoreOption(const OptionEntry& entry, std::string_view value, Options& into);

@@ -119,14 +119,14 @@ std::string ReadLine(std::string_view line, Options& into) {
   if (equals == std::string_view::npos || name.empty()) {
     return "expected 'name = value'";
   }
-  const OptionSpec* spec = FindOption(name);
-  if (spec == nullptr) {
+  const OptionEntry* entry = FindOption(name);
+  if (entry == nullptr) {
     return "unknown setting '" + std::string(name) + "'";
   }
-  if (spec->commandLineOnly) {
+  if (entry->commandLineOnly) {
     return "'" + std::string(name) + "' can only be given on the command line";
   }
-  const std::string problem = StoreOption(*spec, Trimmed(line.substr(equals + 1)), into);
+  const std::string problem = StoreOption(*entry, Trimmed(line.substr(equals + 1)), into);
   return problem.empty() ? problem : std::string(name) + ": " + problem;
 }
 

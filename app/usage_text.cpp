@@ -13,13 +13,13 @@ std::string UsageText(const std::string& settingsPath) {
       "Usage: grindo-molax [OPTION]...\n"
       "Grindo Molax, a maze game: eat every dot and keep away from the ghosts.\n"
       "\n";
-  for (const OptionSpec& spec : kOptionSpecs) {
-    std::string left = "  --" + std::string(spec.name);
-    if (spec.valueName != nullptr) {
-      left += " " + std::string(spec.valueName);
+  for (const OptionEntry& entry : kOptionTable) {
+    std::string left = "  --" + std::string(entry.name);
+    if (entry.valueName != nullptr) {
+      left += " " + std::string(entry.valueName);
     }
     left.resize(kHelpColumn, ' ');
-    text += left + spec.help + "\n";
+    text += left + entry.help + "\n";
   }
   text +=
       "\n"

@@ -454,8 +454,9 @@ TEST(SettingsFilePathTest, XdgConfigHomeThenHome) {
 TEST(UsageTest, EveryOptionOnALineOfItsOwnAndTheSettingsFile) {
   const std::string usage = UsageText("/h/.config/grindo-molax/grindo-molax.conf");
   EXPECT_TRUE(usage.starts_with("Usage: grindo-molax [OPTION]...\n"));
-  for (const OptionSpec& spec : kOptionSpecs) {
-    EXPECT_NE(usage.find("\n  --" + std::string(spec.name) + " "), std::string::npos) << spec.name;
+  for (const OptionEntry& entry : kOptionTable) {
+    EXPECT_NE(usage.find("\n  --" + std::string(entry.name) + " "), std::string::npos)
+        << entry.name;
   }
   EXPECT_NE(usage.find("\n  /h/.config/grindo-molax/grindo-molax.conf\n"), std::string::npos);
   for (size_t start = 0, end = 0; start < usage.size(); start = end + 1) {
