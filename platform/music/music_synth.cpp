@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/common/startup_trace.h"
+
 namespace platform::music {
 namespace {
 
@@ -119,7 +121,9 @@ bool MusicSynth::Create(int sampleRate, const std::vector<std::string>& fontPath
   sampleRate_ = sampleRate;
   for (const std::string& path : fontPaths) {
     if (FileExists(path)) {
+      startup_trace::Mark("soundfont-begin");
       fontId_ = fluid_synth_sfload(fluid_->synth, path.c_str(), 1);
+      startup_trace::Mark("soundfont-ready");
       if (fontId_ >= 0) {
         return true;
       }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/common/startup_trace.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -171,6 +173,8 @@ int DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap* out) {
 }
 
 int LoadBmpFile(const char* path, Bitmap* out) {
+  static bool traced = false;
+  startup_trace::MarkOnce(traced, "images-begin");
   std::vector<std::uint8_t> bytes;
   if (path == nullptr || !ReadWholeFile(path, &bytes)) {
     return 1;

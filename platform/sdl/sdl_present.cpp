@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/common/startup_trace.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -220,7 +222,10 @@ int WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
   }
   if (wholeSurfaceDirty_) {
     wholeSurfaceDirty_ = false;
-    return SDL_UpdateWindowSurface(window) == 0 ? 0 : 1;
+    const int result = SDL_UpdateWindowSurface(window) == 0 ? 0 : 1;
+    static bool traced = false;
+    platform::startup_trace::MarkOnce(traced, "first-frame");
+    return result;
   }
   const SDL_Rect picture{layout_.left, layout_.top, layout_.width, layout_.height};
   return SDL_UpdateWindowSurfaceRects(window, &picture, 1) == 0 ? 0 : 1;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "platform/common/mixer.h"
+#include "platform/common/startup_trace.h"
 #include "platform/sound.h"
 
 // The sound device on SDL's own audio: one device opened with a callback
@@ -41,6 +42,7 @@ SDL_AudioDeviceID OpenOutput(int* sampleRate, int* bufferFrames) {
 }  // namespace
 
 int CreateSoundDevice(SoundDevice** device) {
+  startup_trace::Mark("sounds-begin");
   *device = nullptr;
   if (openDevice != nullptr || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return 1;

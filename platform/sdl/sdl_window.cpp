@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "platform/common/startup_trace.h"
 #include "platform/sdl/sdl_window_slot.h"
 #include "platform/window.h"
 
@@ -60,9 +61,11 @@ std::uint16_t RegisterWindowClass(const WindowClass& windowClass) {
   // second window made at the first present and about four times the cost of
   // the native shared-memory surface. A user's environment still overrides.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  startup_trace::Mark("video-begin");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return 0;
   }
+  startup_trace::Mark("video-ready");
   Classes()[windowClass.className] = windowClass;
   return static_cast<std::uint16_t>(Classes().size());
 }
@@ -96,6 +99,7 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   if (sdlWindow == nullptr) {
     return nullptr;
   }
+  startup_trace::Mark("window-ready");
   // Keys arrive as key-downs only; characters come from translating them.
   SDL_StopTextInput();
   SDL_ShowCursor(found->second.cursor == ClassCursor::Arrow ? SDL_ENABLE : SDL_DISABLE);
