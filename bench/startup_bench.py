@@ -33,12 +33,14 @@ import e2e_lib as lib  # noqa: E402
 STEPS = [
     ("process start", None, "video-begin"),
     ("SDL start", "video-begin", "video-ready"),
-    ("window", "video-ready", "images-begin"),
+    ("window", "video-ready", "window-ready"),
+    ("window shown, display", "window-ready", "images-begin"),
     ("images", "images-begin", "sounds-begin"),
     ("sounds", "sounds-begin", "soundfont-begin"),
     ("sound font", "soundfont-begin", "soundfont-ready"),
     ("composition, first frame", "soundfont-ready", "first-frame"),
 ]
+TRIVIAL_STEPS = STEPS[:3] + [("fill, first frame", "window-ready", "first-frame")]
 
 
 def run_once(binary, xserver, cpus, settle):
@@ -128,16 +130,17 @@ def main():
     print(f"  trivial SDL program: wall {median(trivial_wall):7.1f} ms  cpu {median(trivial_cpu):7.1f} ms")
     print(f"  game:                wall {median(game_wall):7.1f} ms  cpu {median(game_cpu):7.1f} ms")
     print(f"  game / trivial:      wall {median(wall_ratios):5.2f} x    cpu {median(cpu_ratios):5.2f} x")
-    print("  game's steps (median wall ms, median cpu ms):")
-    for label, begin, end in STEPS:
-        walls = []
-        cpus = []
-        for marks, _ in results["game"]:
-            if end in marks and (begin is None or begin in marks):
-                first = marks[begin] if begin else (0, 0)
-                walls.append((marks[end][0] - first[0]) * ms)
-                cpus.append((marks[end][1] - first[1]) * ms)
-        print(f"    {label:26s} {median(walls):7.1f} {median(cpus):7.1f}")
+    for name, steps in (("game", STEPS), ("trivial", TRIVIAL_STEPS)):
+        print(f"  {name}'s steps (median wall ms, median cpu ms):")
+        for label, begin, end in steps:
+            walls = []
+            cpus = []
+            for marks, _ in results[name]:
+                if end in marks and (begin is None or begin in marks):
+                    first = marks[begin] if begin else (0, 0)
+                    walls.append((marks[end][0] - first[0]) * ms)
+                    cpus.append((marks[end][1] - first[1]) * ms)
+            print(f"    {label:26s} {median(walls):7.1f} {median(cpus):7.1f}")
     threads = [t for _, t in results["game"]]
     print(f"  game's threads after its first frame: {min(threads)}..{max(threads)} "
           f"(trivial program: {max(t for _, t in results['trivial'])})")

@@ -5,7 +5,6 @@
 // the game's start-up trace and then waits to be ended.
 #include <SDL.h>
 
-
 #include "platform/common/startup_trace.h"
 
 int main(int /*argc*/, char** /*argv*/) {
@@ -19,9 +18,9 @@ int main(int /*argc*/, char** /*argv*/) {
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("start-up yardstick", 0, 0, desktop.w, desktop.h,
-                                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
-                                            SDL_WINDOW_SHOWN);
+  SDL_Window* window =
+      SDL_CreateWindow("start-up yardstick", 0, 0, desktop.w, desktop.h,
+                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
   if (window == nullptr) {
     return 1;
   }

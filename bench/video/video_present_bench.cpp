@@ -5,9 +5,11 @@
 // the desktop's size, as the game makes its own. Run by hand on a screen, or
 // at 640 x 480 up to 3840 x 2160 under a window manager with
 //   bash bench/video/present_sizes.sh build/bin/video_present_bench
-// "renderer" as the first argument measures SDL's default renderer path with
-// a streaming texture instead, for comparison; "floor" measures SDL's own
-// window-surface update alone, without drawing anything into it.
+// The default frames change in every pixel, the worst case; "figures" as the
+// first argument presents play-like frames instead, where only moving figures
+// and a counter change. "renderer" measures SDL's default renderer path with a
+// streaming texture, for comparison; "floor" measures SDL's own update of the
+// whole window surface alone, without drawing anything into it.
 #include <SDL.h>
 
 #include <algorithm>
@@ -44,6 +46,27 @@ platform::Surface PatternFrame(int frame) {
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       surface.pixels[std::size_t(y) * 640 + x] = static_cast<std::uint16_t>((x + frame) ^ (y * 33));
+    }
+  }
+  return surface;
+}
+
+// A play-like frame: a still picture with six 32 x 32 figures that move two
+// pixels a frame, and a counter that changes, as a running game looks.
+platform::Surface FiguresFrame(int frame) {
+  platform::Surface surface = PatternFrame(0);
+  for (int figure = 0; figure < 6; ++figure) {
+    const int left = (40 + 97 * figure + 2 * frame) % (640 - 32);
+    const int top = 64 + 60 * figure;
+    for (int y = top; y < top + 32; ++y) {
+      for (int x = left; x < left + 32; ++x) {
+        surface.pixels[std::size_t(y) * 640 + x] = static_cast<std::uint16_t>(0xFFE0 - figure);
+      }
+    }
+  }
+  for (int y = 456; y < 472; ++y) {
+    for (int x = 544; x < 624; ++x) {
+      surface.pixels[std::size_t(y) * 640 + x] = static_cast<std::uint16_t>(frame * 977 + x);
     }
   }
   return surface;
@@ -112,6 +135,7 @@ int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "window-surface";
   const bool renderer = std::strcmp(mode, "renderer") == 0;
   const bool floor = std::strcmp(mode, "floor") == 0;
+  const bool figures = std::strcmp(mode, "figures") == 0;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the game does
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -144,8 +168,9 @@ int main(int argc, char** argv) {
     SDL_Delay(10);
   }
   std::vector<platform::Surface> frames;
-  frames.push_back(PatternFrame(0));
-  frames.push_back(PatternFrame(1));
+  for (int frame = 0; frame < (figures ? 60 : 2); ++frame) {
+    frames.push_back(figures ? FiguresFrame(frame) : PatternFrame(frame));
+  }
   std::vector<double> milliseconds;
   std::vector<double> intervals;
   std::vector<double> deviations;
@@ -164,7 +189,7 @@ int main(int argc, char** argv) {
     for (int frame = 0; shown && frame < kFrames + 10; ++frame) {
       SDL_PumpEvents();
       const auto start = Clock::now();
-      shown = presenter->Present(frames[frame % 2]);
+      shown = presenter->Present(frames[static_cast<std::size_t>(frame) % frames.size()]);
       if (frame >= 10) {  // the first frames set the window surface up
         milliseconds.push_back(Milliseconds(start, Clock::now()));
       }
@@ -182,7 +207,7 @@ int main(int argc, char** argv) {
         // busy-waits for the tick, as the game's loop does
       }
       SDL_PumpEvents();
-      shown = presenter->Present(frames[frame % 2]);
+      shown = presenter->Present(frames[static_cast<std::size_t>(frame) % frames.size()]);
       const auto end = Clock::now();
       if (frame > 0) {
         const double interval = Milliseconds(lastEnd, end);

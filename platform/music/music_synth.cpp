@@ -1,5 +1,6 @@
 #include "platform/music/music_synth.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <cstdio>
@@ -56,6 +57,40 @@ void ApplySettings(fluid_settings_t* settings, int sampleRate) {
   // The player's clock is the samples we render, not the system clock.
   fluid_settings_setstr(settings, "player.timing-source", "sample");
 }
+
+// FluidSynth reads a sound font's samples in an OpenMP parallel region,
+// whatever synth.cpu-cores says. OpenMP would start one thread per processor
+// for it, which then stays for the whole run and spins a while after the
+// region: the load runs on the calling thread alone instead, which for a font
+// like the game's is faster, not slower. The OpenMP runtime is reached
+// through the dynamic linker, so a FluidSynth built without it needs nothing.
+class OneLoaderThread {
+ public:
+  OneLoaderThread() {
+    using GetThreads = int (*)();
+    static const auto get =
+        reinterpret_cast<GetThreads>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+    static const auto set =
+        reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    if (get != nullptr && set != nullptr) {
+      set_ = set;
+      previous_ = get();
+      set_(1);
+    }
+  }
+  ~OneLoaderThread() {
+    if (set_ != nullptr) {
+      set_(previous_);
+    }
+  }
+  OneLoaderThread(const OneLoaderThread&) = delete;
+  OneLoaderThread& operator=(const OneLoaderThread&) = delete;
+
+ private:
+  using SetThreads = void (*)(int);
+  SetThreads set_ = nullptr;
+  int previous_ = 1;
+};
 
 }  // namespace
 
@@ -122,7 +157,10 @@ bool MusicSynth::Create(int sampleRate, const std::vector<std::string>& fontPath
   for (const std::string& path : fontPaths) {
     if (FileExists(path)) {
       startup_trace::Mark("soundfont-begin");
-      fontId_ = fluid_synth_sfload(fluid_->synth, path.c_str(), 1);
+      {
+        const OneLoaderThread oneThread;
+        fontId_ = fluid_synth_sfload(fluid_->synth, path.c_str(), 1);
+      }
       startup_trace::Mark("soundfont-ready");
       if (fontId_ >= 0) {
         return true;
