@@ -36,9 +36,11 @@ STEPS = [
     ("window", "video-ready", "window-ready"),
     ("window shown, display", "window-ready", "images-begin"),
     ("images", "images-begin", "sounds-begin"),
-    ("sounds", "sounds-begin", "soundfont-begin"),
-    ("sound font", "soundfont-begin", "soundfont-ready"),
-    ("composition, first frame", "soundfont-ready", "first-frame"),
+    ("sounds", "sounds-begin", "music-begin"),
+    ("waiting for the sound font", "music-begin", "music-ready"),
+    ("composition, first frame", "music-ready", "first-frame"),
+    # On a thread of its own where the build loads it early; overlaps the rest.
+    ("(sound font load)", "soundfont-begin", "soundfont-ready"),
 ]
 TRIVIAL_STEPS = STEPS[:3] + [("fill, first frame", "window-ready", "first-frame")]
 

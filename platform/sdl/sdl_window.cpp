@@ -3,7 +3,9 @@
 #include <map>
 #include <string>
 
+#include "platform/common/mixer.h"
 #include "platform/common/startup_trace.h"
+#include "platform/music/music_synth.h"
 #include "platform/sdl/sdl_window_slot.h"
 #include "platform/window.h"
 
@@ -61,6 +63,10 @@ std::uint16_t RegisterWindowClass(const WindowClass& windowClass) {
   // second window made at the first present and about four times the cost of
   // the native shared-memory surface. A user's environment still overrides.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The music's synthesizer and sound font load meanwhile, on a thread of
+  // their own: SDL's start and the window, which waits for the desktop to
+  // show it, leave the processor idle for far longer.
+  music::PrepareSynth(mixer::kDeviceSampleRate, music::DefaultSoundFontPaths());
   startup_trace::Mark("video-begin");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return 0;
