@@ -188,7 +188,7 @@ WindowPresenter::~WindowPresenter() {
 // borders included; a resized one gets a new surface.
 int WindowPresenter::OnEvent(void* self, SDL_Event* event) {
   auto* presenter = static_cast<WindowPresenter*>(self);
-  if (event->type == SDL_WINDOWEVENT && event->window.windowID == presenter->windowId_ &&
+  if (event->type == SDL_WINDOWEVENT && event->window.windowID == presenter->windowId_.load() &&
       (event->window.event == SDL_WINDOWEVENT_EXPOSED ||
        event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
        event->window.event == SDL_WINDOWEVENT_RESIZED)) {
@@ -204,13 +204,10 @@ bool WindowPresenter::TargetChanged(const SDL_Surface* target, const Surface& fr
 }
 
 void WindowPresenter::Adopt(SDL_Window* window, SDL_Surface* target, const Surface& frame) {
-  const std::uint32_t windowId = SDL_GetWindowID(window);
-  if (!watching_ || windowId != windowId_) {
-    windowId_ = windowId;
-    if (!watching_) {
-      SDL_AddEventWatch(&WindowPresenter::OnEvent, this);
-      watching_ = true;
-    }
+  windowId_.store(SDL_GetWindowID(window));
+  if (!watching_) {
+    SDL_AddEventWatch(&WindowPresenter::OnEvent, this);
+    watching_ = true;
   }
   const bool sameFormat = target_ != nullptr && target->format->format == targetFormat_;
   target_ = target;
@@ -381,10 +378,12 @@ int WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
   const bool repaint = repaint_.exchange(false);
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr || target->format->BytesPerPixel < 2) {
-    repaint_.store(repaint_.load() || repaint);
+    if (repaint) {
+      repaint_.store(true);  // still owed to the next frame
+    }
     return 1;
   }
-  if (repaint || TargetChanged(target, frame) || SDL_GetWindowID(window) != windowId_) {
+  if (repaint || TargetChanged(target, frame) || SDL_GetWindowID(window) != windowId_.load()) {
     Adopt(window, target, frame);
   }
   {
@@ -413,6 +412,9 @@ int WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
   if (wholeSurfaceDirty_) {
     wholeSurfaceDirty_ = false;
     const int result = SDL_UpdateWindowSurface(window) == 0 ? 0 : 1;
+    if (result != 0) {
+      repaint_.store(true);
+    }
     static bool traced = false;
     platform::startup_trace::MarkOnce(traced, "first-frame");
     return result;
@@ -420,9 +422,11 @@ int WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
   if (rects_.empty()) {
     return 0;  // the window already shows this frame
   }
-  return SDL_UpdateWindowSurfaceRects(window, rects_.data(), static_cast<int>(rects_.size())) == 0
-             ? 0
-             : 1;
+  if (SDL_UpdateWindowSurfaceRects(window, rects_.data(), static_cast<int>(rects_.size())) != 0) {
+    repaint_.store(true);  // what the window shows is unknown now
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace platform::sdl

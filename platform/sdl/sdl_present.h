@@ -62,8 +62,8 @@ class WindowPresenter {
   int frameHeight_ = 0;
   bool wholeSurfaceDirty_ = true;
   bool watching_ = false;
-  std::uint32_t windowId_ = 0;
-  // Set by SDL's event thread when the window was exposed or resized.
+  // Read, and repaint_ set, where SDL queues the window's events.
+  std::atomic<std::uint32_t> windowId_{0};
   std::atomic<bool> repaint_{true};
   Layout layout_;
   std::vector<std::uint32_t> colourOf_;    // RGB565 to the target's pixel value
