@@ -174,16 +174,16 @@ TEST_F(SdlPresentTest, AChangedFrameIsShownExactlyWhereverItChanged) {
   ASSERT_NE(window, nullptr) << SDL_GetError();
   platform::sdl::WindowPresenter presenter;
   const platform::Surface base = Frame();
-  ASSERT_EQ(presenter.Present(window, base), 0) << SDL_GetError();
+  ASSERT_TRUE(presenter.Present(window, base)) << SDL_GetError();
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
     platform::Surface changed = Frame();
     for (auto [x, y] : change.pixels) {
       changed.pixels[static_cast<std::size_t>(y) * 640 + x] ^= 0x5A5A;
     }
-    ASSERT_EQ(presenter.Present(window, changed), 0);
+    ASSERT_TRUE(presenter.Present(window, changed));
     EXPECT_EQ(Mismatch(window, changed, 2), "");
-    ASSERT_EQ(presenter.Present(window, base), 0);
+    ASSERT_TRUE(presenter.Present(window, base));
     EXPECT_EQ(Mismatch(window, base, 2), "");
   }
   SDL_DestroyWindow(window);
@@ -196,11 +196,11 @@ TEST_F(SdlPresentTest, AfterAnExposeTheWholeWindowIsDrawnAgain) {
   ASSERT_NE(window, nullptr) << SDL_GetError();
   platform::sdl::WindowPresenter presenter;
   const platform::Surface frame = Frame();
-  ASSERT_EQ(presenter.Present(window, frame), 0) << SDL_GetError();
+  ASSERT_TRUE(presenter.Present(window, frame)) << SDL_GetError();
   SDL_Surface* shown = SDL_GetWindowSurface(window);
   SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0xFF, 0xFF, 0xFF));
   Expose(window);
-  ASSERT_EQ(presenter.Present(window, frame), 0);
+  ASSERT_TRUE(presenter.Present(window, frame));
   EXPECT_EQ(Mismatch(window, frame, 2), "");
   SDL_DestroyWindow(window);
 }
