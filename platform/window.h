@@ -7,9 +7,9 @@
 namespace grindo {
 
 // The program's window and its message queue: one top-level window on the
-// whole screen, a window class that names its procedure, and a queue of
-// messages read without waiting. One thread does everything; nothing here is
-// locked.
+// whole screen or framed on the desktop, a window class that names its
+// procedure, and a queue of messages read without waiting. One thread does everything; nothing here
+// is locked.
 namespace platform {
 
 // The program's own instance, which the run-time start-up hands to WinMain.

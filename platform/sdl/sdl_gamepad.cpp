@@ -135,6 +135,12 @@ void AddPad(int deviceIndex) {
   pad.controller = controller;
 }
 
+void LetGo(Pad& pad, KeyPoster post) {
+  for (std::size_t source = 0; source < kSourceCount; ++source) {
+    Hold(pad, static_cast<Source>(source), 0, post);
+  }
+}
+
 // An unplugged controller lets go of everything it held.
 void RemovePad(SDL_JoystickID id, KeyPoster post) {
   auto& pads = TheGamepads().pads;
@@ -142,9 +148,7 @@ void RemovePad(SDL_JoystickID id, KeyPoster post) {
   if (found == pads.end()) {
     return;
   }
-  for (std::size_t source = 0; source < kSourceCount; ++source) {
-    Hold(found->second, static_cast<Source>(source), 0, post);
-  }
+  LetGo(found->second, post);
   SDL_GameControllerClose(found->second.controller);
   pads.erase(found);
 }
@@ -220,6 +224,12 @@ bool TakeGamepadEvent(const SDL_Event& event, KeyPoster post) {
       return true;
     default:
       return false;
+  }
+}
+
+void ReleaseGamepadKeys(KeyPoster post) {
+  for (auto& [id, pad] : TheGamepads().pads) {
+    LetGo(pad, post);
   }
 }
 

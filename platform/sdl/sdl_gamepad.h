@@ -25,6 +25,11 @@ void StartGamepads();
 // Handles a game-controller event; false for any other event.
 bool TakeGamepadEvent(const SDL_Event& event, KeyPoster post);
 
+// Lets go of everything the controllers hold, as SDL lets go of the held keys
+// when the window loses the keyboard: a controller's presses do not reach a
+// window without it, its releases do.
+void ReleaseGamepadKeys(KeyPoster post);
+
 // Posts the held direction's next repeat once its time has come.
 void RepeatHeldDirection(KeyPoster post);
 

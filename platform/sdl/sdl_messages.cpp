@@ -62,6 +62,7 @@ void PostWindowEvent(const SDL_WindowEvent& event) {
       Post(MessageId::Activate, 1);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      sdl::ReleaseGamepadKeys(Post);
       Post(MessageId::Activate, 0);
       break;
     case SDL_WINDOWEVENT_SHOWN:

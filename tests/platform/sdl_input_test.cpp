@@ -351,6 +351,27 @@ TEST_F(SdlInputTest, UnpluggingAControllerLetsGoOfItsDirection) {
   EXPECT_EQ(TakeKeys(), std::vector<Key>{}) << "no repeat after the key-up";
 }
 
+// The window losing the keyboard lets go of the controllers' keys too, as of
+// the keyboard's; a release that comes later changes nothing.
+TEST_F(SdlInputTest, LosingTheKeyboardLetsGoOfTheControllersKeys) {
+  VirtualPad pad;
+  ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+  TakeKeys();
+  pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  EXPECT_EQ(TakeKeys(), std::vector<Key>{Down(37)});
+  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_EQ(TakeKeys(), std::vector<Key>{Down(32)});
+  SDL_Event focusLost{};
+  focusLost.type = SDL_WINDOWEVENT;
+  focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(focusLost);
+  EXPECT_EQ(TakeKeys(), (std::vector<Key>{Up(37), Up(32)}));
+  testNow += 1000;
+  pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+  pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_EQ(TakeKeys(), std::vector<Key>{});
+}
+
 // Two controllers hold one key: it goes up when the last lets go.
 TEST_F(SdlInputTest, AControllerPluggedInBeforeTheStartPlaysAlongsideALaterOne) {
   VirtualPad pad;
