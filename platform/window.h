@@ -163,9 +163,10 @@ bool DestroyWindow(WindowHandle window);
 // Once a quit is requested and no other message waits, it takes the quit
 // message instead of reporting an empty queue. Returns whether one was taken.
 // A key that switches the window mode (SwitchesWindowMode) switches it here,
-// when its key-down enters the queue. A game controller's d-pad and left stick
-// come as the arrow keys (a held direction repeating as the keyboard does), A
-// and Start as the space bar, Back as Escape.
+// when its key-down enters the queue. Where the backend has game controllers,
+// their d-pad and left stick come as the arrow keys (a held direction
+// repeating as the keyboard does), A and Start as the space bar, Back as
+// Escape.
 bool PollMessage(Message& message);
 
 // For a key-down of a key that makes a character, posts the character message
