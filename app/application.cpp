@@ -1,5 +1,8 @@
 #include "app/application.h"
 
+#include <algorithm>
+
+#include "app/options.h"
 #include "app/shell_layers.h"
 #include "app/window_proc.h"
 #include "game/pending_error.h"
@@ -13,6 +16,10 @@ namespace {
 
 bool shutDown = false;
 
+// The display's picture, which a framed window shows at a whole factor.
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
+
 // The class and the window belong to the one program: the instance picks
 // nothing here.
 int RegisterShellWindowClass(platform::InstanceHandle /*instance*/) {
@@ -24,19 +31,34 @@ int RegisterShellWindowClass(platform::InstanceHandle /*instance*/) {
 }
 
 platform::WindowHandle CreateShellWindow(platform::InstanceHandle /*instance*/) {
+  const bool framed = options.screenMode == ScreenMode::Window;
   platform::WindowSpec spec;
   spec.className = kWindowClassName;
   spec.title = kWindowTitle;
-  spec.popup = true;
+  spec.popup = !framed;
   spec.visible = true;
   spec.x = 0;
   spec.y = 0;
   spec.width = platform::ScreenWidth();
   spec.height = platform::ScreenHeight();
+  spec.mode = framed ? platform::WindowMode::Framed : platform::WindowMode::FullScreen;
+  // Also on the whole screen: Alt+Enter or F11 may frame the window later.
+  const int scale = FramedWindowScale(options.scale, spec.width, spec.height);
+  spec.framedWidth = kPictureWidth * scale;
+  spec.framedHeight = kPictureHeight * scale;
   return platform::CreateMainWindow(spec);
 }
 
 }  // namespace
+
+int FramedWindowScale(int requested, int screenWidth, int screenHeight) {
+  if (requested > 0) {
+    return requested;
+  }
+  const int fits =
+      std::min(9 * screenWidth / 10 / kPictureWidth, 9 * screenHeight / 10 / kPictureHeight);
+  return std::max(1, fits);
+}
 
 int InitApplication(platform::InstanceHandle instance, platform::ShowCommand showCommand) {
   shutDown = false;

@@ -8,6 +8,11 @@ namespace grindo {
 inline constexpr const char* kWindowTitle = "Spiel - Davadudir";
 inline constexpr const char* kWindowClassName = "Spiel";
 
+// The whole factor the 640 x 480 picture takes in a framed window: the one
+// asked for, or with none (0) the largest whose window fits in 90 % of the
+// screen; at least 1.
+int FramedWindowScale(int requested, int screenWidth, int screenHeight);
+
 // Creates the window and starts every service in order; 1 when all started,
 // 0 at the first failure with its text in pendingError.
 int InitApplication(platform::InstanceHandle instance, platform::ShowCommand showCommand);

@@ -7,9 +7,9 @@
 namespace grindo {
 
 // The program's window and its message queue: one top-level window on the
-// whole screen, a window class that names its procedure, and a queue of
-// messages read without waiting. One thread does everything; nothing here is
-// locked.
+// whole screen or framed on the desktop, a window class that names its
+// procedure, and a queue of messages read without waiting. One thread does everything; nothing here
+// is locked.
 namespace platform {
 
 // The program's own instance, which the run-time start-up hands to WinMain.
@@ -22,6 +22,8 @@ enum class ShowCommand { Hide, Normal, Default };
 
 // The kinds of message. Every message that is not a key-down reaches the
 // window procedure as "any other message"; the kinds only tell them apart.
+// A system key is F10, or a key pressed while Alt (and not Ctrl) is held: it
+// comes as a system key-down, and its character as a system character.
 enum class MessageId : std::uint8_t {
   Other,  // some other window event
   Destroy,
@@ -38,6 +40,9 @@ enum class MessageId : std::uint8_t {
   MouseMove,
   MouseButton,
   MouseWheel,
+  SystemKeyDown,
+  SystemKeyUp,
+  SystemChar,
 };
 
 // Virtual-key codes carried in wParam of key-down and key-up. Letters are
@@ -52,9 +57,13 @@ inline constexpr std::uintptr_t kKeyLeft = 37;
 inline constexpr std::uintptr_t kKeyUp = 38;
 inline constexpr std::uintptr_t kKeyRight = 39;
 inline constexpr std::uintptr_t kKeyDown = 40;
+inline constexpr std::uintptr_t kKeyF10 = 121;
+inline constexpr std::uintptr_t kKeyF11 = 122;
 
 // lParam bit of a key-down that repeats a key already held.
 inline constexpr std::intptr_t kKeyRepeatFlag = std::intptr_t{1} << 30;
+// lParam bit of a system key pressed or released while Alt is held.
+inline constexpr std::intptr_t kKeyAltFlag = std::intptr_t{1} << 29;
 
 // The character that translating a key-down of this key posts, or 0 for a key
 // that makes none (arrows, function and modifier keys). Letters give their
@@ -77,8 +86,22 @@ struct Message {
   WindowHandle window = nullptr;  // none for the quit message
   MessageId id = MessageId::Other;
   std::uintptr_t wParam = 0;  // the key, the character, the exit code or the visibility
-  std::intptr_t lParam = 0;   // of a key-down: kKeyRepeatFlag, and a repeat count of 1
+  std::intptr_t lParam = 0;   // of a key: kKeyRepeatFlag, kKeyAltFlag and a repeat count of 1
 };
+
+// Alt+Enter (a system key) and F11 (an ordinary key) switch the window
+// between the whole screen and a frame; a held key's repeats do not. The
+// key-down itself still reaches the window like any other.
+constexpr bool SwitchesWindowMode(const Message& message) {
+  if ((message.lParam & kKeyRepeatFlag) != 0) {
+    return false;
+  }
+  if (message.id == MessageId::KeyDown) {
+    return message.wParam == kKeyF11;
+  }
+  return message.id == MessageId::SystemKeyDown && message.wParam == kKeyReturn &&
+         (message.lParam & kKeyAltFlag) != 0;
+}
 
 using WindowProcedure = std::intptr_t (*)(WindowHandle window, MessageId id, std::uintptr_t wParam,
                                           std::intptr_t lParam);
@@ -93,15 +116,24 @@ struct WindowClass {
   const char* className = nullptr;
 };
 
+// How the window shows the picture: over the whole desktop (without changing
+// its mode), or in a frame on it that the desktop can resize.
+enum class WindowMode : std::uint8_t { FullScreen, Framed };
+
 struct WindowSpec {
   const char* className = nullptr;
   const char* title = nullptr;
   bool popup = false;    // no frame, caption or menu
   bool visible = false;  // shown at once
-  int x = 0;
+  int x = 0;             // the full-screen window's place and size
   int y = 0;
   int width = 0;
   int height = 0;
+  WindowMode mode = WindowMode::FullScreen;
+  // The inside of the framed window, centred on the desktop: where it starts
+  // framed, and what a switch from the whole screen gives.
+  int framedWidth = 0;
+  int framedHeight = 0;
 };
 
 // Registers the class; false on failure. Registering a name again replaces
@@ -130,10 +162,16 @@ bool DestroyWindow(WindowHandle window);
 // Without waiting, takes the oldest message for this thread out of the queue.
 // Once a quit is requested and no other message waits, it takes the quit
 // message instead of reporting an empty queue. Returns whether one was taken.
+// A key that switches the window mode (SwitchesWindowMode) switches it here,
+// when its key-down enters the queue. Where the backend has game controllers,
+// their d-pad and left stick come as the arrow keys (a held direction
+// repeating as the keyboard does), A and Start as the space bar, Back as
+// Escape.
 bool PollMessage(Message& message);
 
-// For a key-down of a key that makes a character, posts the character message;
-// it is the next message taken. Returns whether one was posted.
+// For a key-down of a key that makes a character, posts the character message
+// (a system character for a system key-down); it is the next message taken.
+// Returns whether one was posted.
 bool TranslateMessage(const Message& message);
 
 // Calls the procedure of the message's window; does nothing for the quit

@@ -19,14 +19,15 @@ bool MessageQueue::Take(Message& message) {
 }
 
 bool MessageQueue::QueueCharacterOf(const Message& message) {
-  if (message.id != MessageId::KeyDown) {
+  if (message.id != MessageId::KeyDown && message.id != MessageId::SystemKeyDown) {
     return false;
   }
   const std::uintptr_t character = CharacterOfKey(message.wParam);
   if (character == 0) {
     return false;
   }
-  messages.push_front(Message{message.window, MessageId::Char, character, message.lParam});
+  const MessageId id = message.id == MessageId::KeyDown ? MessageId::Char : MessageId::SystemChar;
+  messages.push_front(Message{message.window, id, character, message.lParam});
   return true;
 }
 

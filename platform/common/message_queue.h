@@ -19,8 +19,9 @@ struct MessageQueue {
   // message once the queue is empty after a quit request. False when neither.
   bool Take(Message& message);
 
-  // A key-down of a key with a character puts that character's message at the
-  // front of the queue, to be taken next; false for any other message.
+  // A key-down of a key with a character puts that character's message (a
+  // system character for a system key-down) at the front of the queue, to be
+  // taken next; false for any other message.
   bool QueueCharacterOf(const Message& message);
 
   void RequestQuit(int exitCode);

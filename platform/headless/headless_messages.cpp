@@ -50,7 +50,16 @@ bool PollMessage(Message& message) {
   if (RecordCall("PollMessage")) {
     return false;
   }
-  return TheWindowing().queue.Take(message);
+  if (!TheWindowing().queue.Take(message)) {
+    return false;
+  }
+  // The window switches as the real one does when such a key-down comes in.
+  if (SwitchesWindowMode(message) && headless::IsLiveWindow(message.window)) {
+    headless::WindowState& state = message.window->state;
+    state.mode = state.mode == WindowMode::FullScreen ? WindowMode::Framed : WindowMode::FullScreen;
+    ++state.modeSwitches;
+  }
+  return true;
 }
 
 bool TranslateMessage(const Message& message) {

@@ -104,6 +104,9 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   state.y = spec.y;
   state.width = spec.width;
   state.height = spec.height;
+  state.mode = spec.mode;
+  state.framedWidth = spec.framedWidth;
+  state.framedHeight = spec.framedHeight;
   return &window;
 }
 

@@ -32,6 +32,10 @@ struct WindowState {
   int y = 0;
   int width = 0;
   int height = 0;
+  WindowMode mode = WindowMode::FullScreen;  // now: as created, then as switched
+  int framedWidth = 0;
+  int framedHeight = 0;
+  int modeSwitches = 0;  // Alt+Enter and F11 key-downs taken from the queue
 };
 
 // The window slot's handle and what the program did with the window.

@@ -29,9 +29,24 @@ constexpr KeyCode kNamedKeys[] = {
 constexpr SDL_Keycode kKeypadDigits[] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
                                          SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
 
+// The keypad without NumLock: the cursor keys printed under the digits.
+constexpr KeyCode kKeypadCursorKeys[] = {
+    {SDLK_KP_0, 45}, {SDLK_KP_1, 35}, {SDLK_KP_2, 40},      {SDLK_KP_3, 34},
+    {SDLK_KP_4, 37}, {SDLK_KP_5, 12}, {SDLK_KP_6, 39},      {SDLK_KP_7, 36},
+    {SDLK_KP_8, 38}, {SDLK_KP_9, 33}, {SDLK_KP_PERIOD, 46},
+};
+
 }  // namespace
 
-std::uintptr_t VirtualKeyOf(SDL_Keycode key) {
+std::uintptr_t VirtualKeyOf(const SDL_Keysym& keysym) {
+  const SDL_Keycode key = keysym.sym;
+  if ((keysym.mod & KMOD_NUM) == 0) {
+    for (const KeyCode& cursor : kKeypadCursorKeys) {
+      if (cursor.sdl == key) {
+        return cursor.virtualKey;
+      }
+    }
+  }
   if (key >= SDLK_a && key <= SDLK_z) {
     return static_cast<std::uintptr_t>(key - SDLK_a + 'A');
   }

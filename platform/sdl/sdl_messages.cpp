@@ -1,4 +1,5 @@
 #include "platform/common/message_queue.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_window_slot.h"
 #include "platform/window.h"
 
@@ -16,12 +17,30 @@ void Post(MessageId id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
   TheQueue().messages.push_back(Message{&sdl::TheWindow(), id, wParam, lParam});
 }
 
-void PostKey(const SDL_KeyboardEvent& key, MessageId id) {
+// F10, and a key pressed or let go while Alt is held without Ctrl (Alt itself
+// included), is a system key. Alt+Enter and F11 switch the window mode once
+// their key-down is queued.
+void PostKey(const SDL_KeyboardEvent& key, bool down) {
+  const std::uintptr_t virtualKey = sdl::VirtualKeyOf(key.keysym);
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || key.keysym.sym == SDLK_LALT ||
+                   key.keysym.sym == SDLK_RALT;
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  const bool system = virtualKey == kKeyF10 || (alt && !ctrl);
   std::intptr_t lParam = 1;  // repeat count
   if (key.repeat != 0) {
     lParam |= kKeyRepeatFlag;
   }
-  Post(id, sdl::VirtualKeyOf(key.keysym.sym), lParam);
+  if (system && alt) {
+    lParam |= kKeyAltFlag;
+  }
+  MessageId id = down ? MessageId::KeyDown : MessageId::KeyUp;
+  if (system) {
+    id = down ? MessageId::SystemKeyDown : MessageId::SystemKeyUp;
+  }
+  Post(id, virtualKey, lParam);
+  if (SwitchesWindowMode(TheQueue().messages.back()) && sdl::IsLiveWindow(&sdl::TheWindow())) {
+    sdl::SwitchWindowMode(sdl::TheWindow());
+  }
 }
 
 void PostWindowEvent(const SDL_WindowEvent& event) {
@@ -43,6 +62,7 @@ void PostWindowEvent(const SDL_WindowEvent& event) {
       Post(MessageId::Activate, 1);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      sdl::ReleaseGamepadKeys(Post);
       Post(MessageId::Activate, 0);
       break;
     case SDL_WINDOWEVENT_SHOWN:
@@ -57,16 +77,17 @@ void PostWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-// SDL events that concern the window become its messages; the rest (device
-// changes, clipboard, ...) are none of the window's business. Mouse events
+// SDL events that concern the window become its messages, and a game
+// controller's become key messages; the rest (other device changes,
+// clipboard, ...) are none of the window's business. Mouse events
 // are kept on purpose: like any other message they drop a held arrow.
 void PostEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      PostKey(event.key, MessageId::KeyDown);
+      PostKey(event.key, true);
       break;
     case SDL_KEYUP:
-      PostKey(event.key, MessageId::KeyUp);
+      PostKey(event.key, false);
       break;
     case SDL_WINDOWEVENT:
       PostWindowEvent(event.window);
@@ -87,6 +108,7 @@ void PostEvent(const SDL_Event& event) {
       Post(MessageId::Close);
       break;
     default:
+      sdl::TakeGamepadEvent(event, Post);
       break;
   }
 }
@@ -105,6 +127,7 @@ void TakeSdlEvents() {
 
 bool PollMessage(Message& message) {
   TakeSdlEvents();
+  sdl::RepeatHeldDirection(Post);
   return TheQueue().Take(message);
 }
 

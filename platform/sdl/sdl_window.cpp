@@ -6,6 +6,7 @@
 #include "platform/common/mixer.h"
 #include "platform/common/startup_trace.h"
 #include "platform/synth/synthesizer.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_window_slot.h"
 #include "platform/window.h"
 
@@ -24,6 +25,33 @@ Window& TheWindow() {
 
 bool IsLiveWindow(WindowHandle window) {
   return window == &TheWindow() && window->sdlWindow != nullptr;
+}
+
+// The display presents into whatever size the window surface has after the
+// switch: it asks SDL for the surface again at every flip.
+void SwitchWindowMode(Window& window) {
+  SDL_Window* sdlWindow = window.sdlWindow;
+  if (window.mode == WindowMode::FullScreen) {
+    if (SDL_SetWindowFullscreen(sdlWindow, 0) != 0) {
+      return;
+    }
+    SDL_SetWindowBordered(sdlWindow, SDL_TRUE);
+    SDL_SetWindowResizable(sdlWindow, SDL_TRUE);
+    SDL_SetWindowSize(sdlWindow, window.framedWidth, window.framedHeight);
+    SDL_SetWindowPosition(sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    window.mode = WindowMode::Framed;
+    return;
+  }
+  // The frame comes back at the size the player left it.
+  SDL_GetWindowSize(sdlWindow, &window.framedWidth, &window.framedHeight);
+  SDL_SetWindowResizable(sdlWindow, SDL_FALSE);
+  SDL_SetWindowBordered(sdlWindow, window.popup ? SDL_FALSE : SDL_TRUE);
+  if (SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowResizable(sdlWindow, SDL_TRUE);
+    SDL_SetWindowBordered(sdlWindow, SDL_TRUE);
+    return;
+  }
+  window.mode = WindowMode::FullScreen;
 }
 
 }  // namespace sdl
@@ -74,6 +102,7 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
     return false;
   }
   startup_trace::Mark("video-ready");
+  sdl::StartGamepads();
   Classes()[windowClass.className] = windowClass;
   return true;
 }
@@ -95,15 +124,21 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   if (found == Classes().end()) {
     return nullptr;
   }
-  // The window covers the whole desktop without changing its mode; the
-  // display scales its 640 x 480 picture into it.
-  Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (spec.popup) {
+  // The window covers the whole desktop without changing its mode, or sits
+  // framed in its middle; the display scales its 640 x 480 picture into it.
+  const bool framed = spec.mode == WindowMode::Framed;
+  const int framedWidth = spec.framedWidth > 0 ? spec.framedWidth : spec.width;
+  const int framedHeight = spec.framedHeight > 0 ? spec.framedHeight : spec.height;
+  Uint32 flags = framed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (spec.popup && !framed) {
     flags |= SDL_WINDOW_BORDERLESS;
   }
   flags |= spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  SDL_Window* sdlWindow = SDL_CreateWindow(spec.title != nullptr ? spec.title : "", spec.x, spec.y,
-                                           spec.width, spec.height, flags);
+  const char* title = spec.title != nullptr ? spec.title : "";
+  SDL_Window* sdlWindow =
+      framed ? SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, framedWidth,
+                                framedHeight, flags)
+             : SDL_CreateWindow(title, spec.x, spec.y, spec.width, spec.height, flags);
   if (sdlWindow == nullptr) {
     return nullptr;
   }
@@ -114,6 +149,10 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   window = Window{};
   window.sdlWindow = sdlWindow;
   window.procedure = found->second.procedure;
+  window.mode = spec.mode;
+  window.popup = spec.popup;
+  window.framedWidth = framedWidth;
+  window.framedHeight = framedHeight;
   return &window;
 }
 

@@ -13,6 +13,10 @@ struct Window {
   SDL_Window* sdlWindow = nullptr;
   WindowProcedure procedure = nullptr;
   bool destroying = false;
+  WindowMode mode = WindowMode::FullScreen;
+  bool popup = false;   // borderless on the whole screen
+  int framedWidth = 0;  // the inside of the framed window: as asked, then as last left
+  int framedHeight = 0;
 };
 
 namespace sdl {
@@ -23,8 +27,13 @@ Window& TheWindow();
 // A window that exists and is not yet destroyed.
 bool IsLiveWindow(WindowHandle window);
 
-// The virtual-key code of an SDL key, or 0 for a key that has none here.
-std::uintptr_t VirtualKeyOf(SDL_Keycode key);
+// Puts the live window on the whole screen when it is framed, in its frame
+// when it is on the whole screen.
+void SwitchWindowMode(Window& window);
+
+// The virtual-key code of an SDL key, or 0 for a key that has none here. The
+// keypad's digit and period keys are the cursor keys without NumLock.
+std::uintptr_t VirtualKeyOf(const SDL_Keysym& key);
 
 }  // namespace sdl
 }  // namespace platform

@@ -69,6 +69,15 @@ const KeyCase kKeyCases[] = {
     {"space clears", {Down(38), Down(32)}, {0, 0, 0, 0}},
     {"an unknown key code clears", {Down(39), Down(0)}, {0, 0, 0, 0}},
     {"codes next to the arrows are no arrows", {Down(36), Down(41)}, {0, 0, 0, 0}},
+    {"a system key-down of an arrow clears",
+     {Down(37), {platform::MessageId::SystemKeyDown, 37, 1 | platform::kKeyAltFlag}},
+     {0, 0, 0, 0}},
+    {"a system key-up clears", {Down(38), Other(platform::MessageId::SystemKeyUp)}, {0, 0, 0, 0}},
+    {"a system character clears", {Down(39), Other(platform::MessageId::SystemChar)}, {0, 0, 0, 0}},
+    {"F10 as a system key clears",
+     {Down(40), {platform::MessageId::SystemKeyDown, 121, 1}},
+     {0, 0, 0, 0}},
+    {"F11 clears", {Down(40), Down(122)}, {0, 0, 0, 0}},
 };
 
 Flags CurrentFlags() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/options.h"
 #include "fake_layers.h"
 #include "game/game_state.h"
 #include "platform/headless/faults.h"
@@ -30,6 +31,7 @@ class ShellTest : public ::testing::Test {
     ResetGameRecords();
     ResetApplicationRecords();
     fake::ResetLayers();
+    options = Options{};
   }
 
   // The call log without the calls that only pass messages on.

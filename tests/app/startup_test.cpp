@@ -104,10 +104,68 @@ TEST_F(ShellTest, WindowIsThePopUpOnTheWholeScreenAndHandedToDisplayAndSound) {
   EXPECT_EQ(window.y, 0);
   EXPECT_EQ(window.width, 1920);
   EXPECT_EQ(window.height, 1080);
+  EXPECT_EQ(window.mode, platform::WindowMode::FullScreen);
+  EXPECT_EQ(window.framedWidth, 1280) << "what Alt+Enter or F11 frames it at";
+  EXPECT_EQ(window.framedHeight, 960);
   EXPECT_EQ(window.showCommand, platform::ShowCommand::Default);
   EXPECT_EQ(window.paints, 1);
   const std::vector<platform::WindowHandle> handedOn = {MainWindowHandle(), MainWindowHandle()};
   EXPECT_EQ(fake::TheLayers().windowsHandedOn, handedOn);
+}
+
+// The largest whole factor whose window fits in 90 % of the screen, unless
+// one is asked for.
+TEST(FramedWindowScaleTest, FitsNinetyPercentOfTheScreen) {
+  struct Case {
+    int requested;
+    int screenWidth;
+    int screenHeight;
+    int scale;
+  };
+  const Case cases[] = {
+      {0, 1920, 1080, 2}, {0, 1280, 1024, 1}, {0, 1423, 1067, 2}, {0, 1422, 1080, 1},
+      {0, 1920, 1066, 1}, {0, 3840, 2160, 4}, {0, 5120, 2880, 5}, {0, 640, 480, 1},
+      {0, 0, 0, 1},       {3, 1920, 1080, 3}, {1, 3840, 2160, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.requested) + " on " + std::to_string(c.screenWidth) + "x" +
+                 std::to_string(c.screenHeight));
+    EXPECT_EQ(FramedWindowScale(c.requested, c.screenWidth, c.screenHeight), c.scale);
+  }
+}
+
+// A window asked for is framed (not a pop-up) and 640 x 480 times its factor;
+// the whole screen's place stays in the spec for a later switch.
+TEST_F(ShellTest, AWindowAskedForIsFramedAtItsFactor) {
+  struct Case {
+    ScreenMode mode;
+    int scale;
+    platform::WindowMode windowMode;
+    int framedWidth;
+    int framedHeight;
+  };
+  const Case cases[] = {
+      {ScreenMode::Window, 0, platform::WindowMode::Framed, 1280, 960},
+      {ScreenMode::Window, 3, platform::WindowMode::Framed, 1920, 1440},
+      {ScreenMode::FullScreen, 1, platform::WindowMode::FullScreen, 640, 480},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.framedWidth);
+    ResetAll();
+    platform::headless::SetScreenSize(1920, 1080);
+    options.screenMode = c.mode;
+    options.scale = c.scale;
+    ASSERT_EQ(InitApplication(platform::ProgramInstance(), platform::ShowCommand::Default), 1);
+    EXPECT_EQ(Calls(), kStartUpCalls);
+    const platform::headless::WindowState& window = MainWindowState();
+    EXPECT_EQ(window.mode, c.windowMode);
+    EXPECT_EQ(window.popup, c.windowMode == platform::WindowMode::FullScreen);
+    EXPECT_EQ(window.framedWidth, c.framedWidth);
+    EXPECT_EQ(window.framedHeight, c.framedHeight);
+    EXPECT_EQ(window.width, 1920);
+    EXPECT_EQ(window.height, 1080);
+    EXPECT_EQ(window.title, "Spiel - Davadudir");
+  }
 }
 
 // Step 3 and opening the thread library decide nothing.

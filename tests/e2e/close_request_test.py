@@ -11,7 +11,6 @@ Usage: close_request_test.py GAME_BINARY REPLAY_BINARY
 """
 
 import os
-import subprocess
 import sys
 import time
 
@@ -19,26 +18,6 @@ import e2e_lib as lib
 import title_layout
 
 WIDTH, HEIGHT = 1280, 960
-
-
-def title_reference(replay, data, scratch):
-    folder = os.path.join(scratch, "reference")
-    os.makedirs(folder)
-    script = os.path.join(folder, "title.script")
-    with open(script, "w") as out:
-        out.write(".\n")
-    done = subprocess.run([replay, "--data", data, "--frames", folder, "--every", "1", script],
-                          capture_output=True, timeout=60)
-    if done.returncode != 0:
-        lib.fail(f"the replay tool failed: {done.stderr.decode(errors='replace')}")
-    return lib.read_png(os.path.join(folder, "frame-000000.png"))
-
-
-def managed(xserver, window):
-    """True once the window manager lists the window among its clients."""
-    listed = xserver.tool(["xprop", "-root", "_NET_CLIENT_LIST"])
-    return any(int(word.strip(","), 16) == window
-               for word in listed.split("#", 1)[-1].split() if word.startswith("0x"))
 
 
 def check_covers_desktop(xserver, window):
@@ -79,7 +58,7 @@ def steps(game, xserver, reference, keep):
     window = xserver.find_window(lib.TITLE, 5)
     if window is None:
         lib.fail(f"no window titled {lib.TITLE!r} on screen")
-    if not lib.wait_until(lambda: managed(xserver, window), 5, 0.05):
+    if not lib.wait_until(lambda: lib.managed(xserver, window), 5, 0.05):
         lib.fail("the window manager did not take the game's window")
     # The window manager may place the window first and make it full screen
     # a moment later.
@@ -108,7 +87,7 @@ def main():
     scratch = lib.Scratch()
     xserver = game = None
     try:
-        reference = title_reference(replay, os.path.dirname(os.path.abspath(game_binary)),
+        reference = lib.title_reference(replay, os.path.dirname(os.path.abspath(game_binary)),
                                     scratch.path)
         xserver = lib.XServer(scratch.path, WIDTH, HEIGHT, window_manager=True)
         run = os.path.join(scratch.path, "run")

@@ -235,9 +235,13 @@ class XServer:
             fail(f"{' '.join(args)} did not finish within {timeout} s")
         return done.stdout.decode(errors="replace")
 
-    def screenshot(self):
+    def screenshot(self, window=None):
+        """The whole screen, or the inside of the window with this id (xwd
+        garbles a window of another visual than the root's in a screenshot
+        of the whole screen when it does not cover the screen)."""
+        target = ["-root"] if window is None else ["-id", str(window)]
         try:
-            done = subprocess.run(["xwd", "-root", "-silent"], env=self.env,
+            done = subprocess.run(["xwd", *target, "-silent"], env=self.env,
                                   capture_output=True, timeout=10,
                                   preexec_fn=_die_with_parent)
         except subprocess.TimeoutExpired:
@@ -279,15 +283,16 @@ class XServer:
 # ---------------------------------------------------------------- the game
 
 class Game:
-    """The real binary, started in folder with SDL's X11 and disk drivers."""
+    """The real binary, started in folder with SDL's X11 and disk drivers,
+    with the command-line options args."""
 
-    def __init__(self, binary, folder, xserver, audio_file, logs):
+    def __init__(self, binary, folder, xserver, audio_file, logs, args=()):
         self.out_path = os.path.join(logs, "game.out")
         self.err_path = os.path.join(logs, "game.err")
         env = dict(xserver.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=audio_file)
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.process = start_process([os.path.abspath(binary)], cwd=folder,
+            self.process = start_process([os.path.abspath(binary), *args], cwd=folder,
                                          env=env, stdout=out, stderr=err,
                                          start_new_session=True)
 
@@ -322,12 +327,12 @@ def display_refused(game):
     return REFUSED_TEXT in game.stderr().splitlines()
 
 
-def launch(binary, folder, xserver, audio_file, logs):
+def launch(binary, folder, xserver, audio_file, logs, args=()):
     """Starts the game and waits for its window; a start that the X server
     refused is made again. Gives the game (a test that gets no window from
     it fails on its own)."""
     for attempt in range(1, START_ATTEMPTS + 1):
-        game = Game(binary, folder, xserver, audio_file, logs)
+        game = Game(binary, folder, xserver, audio_file, logs, args)
         wait_until(lambda: display_refused(game) or not game.running() or
                    xserver.find_window(TITLE, 0), 10, 0.05)
         if not display_refused(game) or attempt == START_ATTEMPTS:
@@ -338,6 +343,28 @@ def launch(binary, folder, xserver, audio_file, logs):
 
 def game_output(game):
     return f"\n--- standard error of the game:\n{game.stderr()}"
+
+
+def title_reference(replay, data, scratch):
+    """The first title frame as the replay tool draws it from the data in
+    folder data."""
+    folder = os.path.join(scratch, "reference")
+    os.makedirs(folder)
+    script = os.path.join(folder, "title.script")
+    with open(script, "w") as out:
+        out.write(".\n")
+    done = subprocess.run([replay, "--data", data, "--frames", folder, "--every", "1", script],
+                          capture_output=True, timeout=60)
+    if done.returncode != 0:
+        fail(f"the replay tool failed: {done.stderr.decode(errors='replace')}")
+    return read_png(os.path.join(folder, "frame-000000.png"))
+
+
+def managed(xserver, window):
+    """True once the window manager lists the window among its clients."""
+    listed = xserver.tool(["xprop", "-root", "_NET_CLIENT_LIST"])
+    return any(int(word.strip(","), 16) == window
+               for word in listed.split("#", 1)[-1].split() if word.startswith("0x"))
 
 
 # ---------------------------------------------------------------- pictures
