@@ -12,6 +12,7 @@ namespace grindo {
 namespace {
 
 bool shutDown = false;
+platform::WindowHandle shellWindow = nullptr;
 
 // The class and the window belong to the one program: the instance picks
 // nothing here.
@@ -40,12 +41,15 @@ platform::WindowHandle CreateShellWindow(platform::InstanceHandle /*instance*/) 
 
 int InitApplication(platform::InstanceHandle instance, platform::ShowCommand showCommand) {
   shutDown = false;
+  shellWindow = nullptr;
   if (RegisterShellWindowClass(instance) == 0) {
     pendingError = "Error Registering Window Class";
     return 0;
   }
-  // The handle lives only here: the procedure receives it with each message.
+  // The procedure receives the handle with each message; a played demo's
+  // messages are addressed to it too (ShellWindow).
   platform::WindowHandle window = CreateShellWindow(instance);
+  shellWindow = window;
   if (window == nullptr) {
     pendingError = "Error Creating Window";
     return 0;
@@ -91,8 +95,13 @@ bool ApplicationShutDown() {
   return shutDown;
 }
 
+platform::WindowHandle ShellWindow() {
+  return shellWindow;
+}
+
 void ResetApplicationRecords() {
   shutDown = false;
+  shellWindow = nullptr;
   pendingError = nullptr;
 }
 

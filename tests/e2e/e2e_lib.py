@@ -279,15 +279,16 @@ class XServer:
 # ---------------------------------------------------------------- the game
 
 class Game:
-    """The real binary, started in folder with SDL's X11 and disk drivers."""
+    """The real binary, started in folder with SDL's X11 and disk drivers and
+    the options in args."""
 
-    def __init__(self, binary, folder, xserver, audio_file, logs):
+    def __init__(self, binary, folder, xserver, audio_file, logs, args=()):
         self.out_path = os.path.join(logs, "game.out")
         self.err_path = os.path.join(logs, "game.err")
         env = dict(xserver.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=audio_file)
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.process = start_process([os.path.abspath(binary)], cwd=folder,
+            self.process = start_process([os.path.abspath(binary), *args], cwd=folder,
                                          env=env, stdout=out, stderr=err,
                                          start_new_session=True)
 
@@ -322,12 +323,12 @@ def display_refused(game):
     return REFUSED_TEXT in game.stderr().splitlines()
 
 
-def launch(binary, folder, xserver, audio_file, logs):
+def launch(binary, folder, xserver, audio_file, logs, args=()):
     """Starts the game and waits for its window; a start that the X server
     refused is made again. Gives the game (a test that gets no window from
     it fails on its own)."""
     for attempt in range(1, START_ATTEMPTS + 1):
-        game = Game(binary, folder, xserver, audio_file, logs)
+        game = Game(binary, folder, xserver, audio_file, logs, args)
         wait_until(lambda: display_refused(game) or not game.running() or
                    xserver.find_window(TITLE, 0), 10, 0.05)
         if not display_refused(game) or attempt == START_ATTEMPTS:
