@@ -142,14 +142,10 @@ void DemoRecorder::EndFrame() {
     return;
   }
   if (rename(tempPath_.c_str(), path_.c_str()) != 0) {
-    // What was recorded stays in the temporary file, which the message names.
-    const int error = errno;
-    std::fprintf(stderr,
-                 "grindo-molax: the recording stays in '%s': cannot rename it to '%s': %s\n",
-                 tempPath_.c_str(), path_.c_str(), std::strerror(error));
-    close(fd_);
-    fd_ = -1;
-    return;
+    // The recording goes on under the temporary name, which the message gives.
+    std::fprintf(stderr, "grindo-molax: cannot rename '%s' to '%s' (%s); recording into it\n",
+                 tempPath_.c_str(), path_.c_str(), std::strerror(errno));
+    path_ = tempPath_;
   }
   named_ = true;
 }

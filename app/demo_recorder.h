@@ -14,7 +14,7 @@ namespace grindo {
 
 // The script letter of a message that the window procedure takes: L R U D S
 // for a key-down of an arrow or the space bar, x for every other message
-// (they all clear the arrow flags, and nothing else).
+// (all that the rules see of any of them is that it clears the arrow flags).
 char ScriptLetterOf(const platform::Message& message);
 
 // Writes a game as a replay script while it runs: the header, then one line
@@ -23,12 +23,14 @@ char ScriptLetterOf(const platform::Message& message);
 // The file is made under a temporary name beside the recording's own
 // (NAME.tmp-PID-N) and renamed over NAME when the first frame's line is
 // written, so an existing file is never written into: until the first frame
-// it stays as it was, from then on NAME is the new recording. Lines go to the
-// file at the first frame, then at least every half second, and when the
-// recording is finished; only whole lines are ever written, so the file reads
-// as a script at any moment, also after the program is killed. A write that
-// fails stops the recording (one line on standard error) and cuts the file
-// back to its last whole line; the game goes on.
+// it stays as it was, from then on NAME is the new recording (should the
+// rename fail, the recording goes on under the temporary name, which a line
+// on standard error gives). Lines go to the file at the first frame, then at
+// least every half second, and when the recording is finished; only whole
+// lines are ever written, so the file reads as a script at any moment, also
+// after the program is killed. A write that fails stops the recording (one
+// line on standard error) and cuts the file back to its last whole line; the
+// game goes on.
 class DemoRecorder {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;

@@ -157,6 +157,25 @@ TEST_F(RecorderTest, AFailedWriteStopsTheRecordingAtItsLastWholeLine) {
   EXPECT_EQ(ReadWhole(path), header + "L\n");
 }
 
+// A folder put in the recording's place after the start takes no rename:
+// the game is still recorded, under the temporary name.
+TEST_F(RecorderTest, ARenameThatFailsLeavesTheRecordingUnderItsTemporaryName) {
+  const std::string path = folder.Path("game.script");
+  ASSERT_TRUE(recorder.Open(path, "# header\n", problem)) << problem;
+  const std::string temporary = recorder.CurrentPath();
+  std::filesystem::create_directory(path);
+  folder.Write("game.script/inside", "");
+  testing::internal::CaptureStderr();
+  recorder.EndFrame();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cannot rename '" + temporary + "' to '" + path + "'"), std::string::npos)
+      << said;
+  recorder.TakeMessage('S');
+  recorder.EndFrame();
+  recorder.Finish();
+  EXPECT_EQ(ReadWhole(temporary), "# header\n.\nS\n");
+}
+
 TEST_F(RecorderTest, ALinkStaysAndItsFileIsReplaced) {
   const std::string target = folder.Write("target.script", "old\n");
   const std::string link = folder.Path("link.script");
