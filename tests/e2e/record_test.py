@@ -6,7 +6,9 @@ hero left along the top corridor, down the left side and right along the
 bottom, eating dots and turning at the corners. A screenshot is taken, then
 Escape ends the program. The replay tool's frames of the last second of the
 recording must hold that very picture (compared in the display's RGB565
-colours, scaled back to 640 x 480). Before that, the demo options' refusals:
+colours, scaled back to 640 x 480). A recording whose game is killed, or
+ended by Ctrl-C, reads as a script as it stands. Before that, the demo
+options' refusals:
 a bad script to play and a recording into a missing folder end the program
 with exit code 2 and one line on standard error before any window, and
 create nothing.
@@ -15,6 +17,7 @@ Usage: record_test.py GAME_BINARY REPLAY_BINARY
 """
 
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -51,6 +54,42 @@ def refusals(game_binary, scratch, xserver):
         if xserver.find_window(lib.TITLE, 0) is not None:
             lib.fail(f"{name}: a window was opened")
     print("PASS: a bad script and an unwritable recording are refused before the window")
+
+
+def replayed_frames(replay, recording):
+    done = subprocess.run([replay, recording], capture_output=True, timeout=60)
+    if done.returncode != 0:
+        lib.fail(f"the replay tool refused {recording}: {done.stderr.decode(errors='replace')}")
+    return len(done.stdout.splitlines())
+
+
+def abrupt_ends(game_binary, replay, scratch, xserver):
+    """A game killed, and one interrupted, after a second or so of title
+    frames: the first keeps every line up to its last write, the second is
+    complete; both under their own names, with no temporary file left."""
+    run = os.path.join(scratch, "abrupt")
+    lib.copy_data(game_binary, run)
+    for name, sig in (("killed", signal.SIGKILL), ("interrupted", signal.SIGINT)):
+        recording = os.path.join(scratch, f"{name}.script")
+        game = lib.launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), scratch,
+                          ["--record", recording])
+        try:
+            if xserver.find_window(lib.TITLE, 10) is None:
+                lib.fail(f"{name}: no window{lib.game_output(game)}")
+            time.sleep(1.5)
+            game.process.send_signal(sig)
+            code = game.wait_exit(5)
+        finally:
+            game.close()
+        if sig == signal.SIGINT and code != 0:
+            lib.fail(f"Ctrl-C ended the game with exit code {code}{lib.game_output(game)}")
+        left = [entry for entry in os.listdir(scratch) if entry.startswith(f"{name}.script.tmp")]
+        if left:
+            lib.fail(f"{name}: a temporary file is left: {left}")
+        frames = replayed_frames(replay, recording)
+        if frames < FRAMES_PER_SECOND // 2:
+            lib.fail(f"{name}: only {frames} frames in the recording")
+        print(f"PASS: the {name} game's recording replays, {frames} frames")
 
 
 def rgb565(picture):
@@ -138,6 +177,7 @@ def main():
     try:
         xserver = lib.XServer(scratch.path, 1280, 960)
         refusals(game_binary, scratch.path, xserver)
+        abrupt_ends(game_binary, replay, scratch.path, xserver)
         recording, screenshot = record(game_binary, scratch.path, xserver)
         find_in_replay(replay, os.path.dirname(game_binary), scratch.path, recording, screenshot)
     finally:
