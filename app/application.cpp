@@ -15,6 +15,7 @@ namespace grindo {
 namespace {
 
 bool shutDown = false;
+platform::WindowHandle shellWindow = nullptr;
 
 // The display's picture, which a framed window shows at a whole factor.
 constexpr int kPictureWidth = 640;
@@ -62,12 +63,15 @@ int FramedWindowScale(int requested, int screenWidth, int screenHeight) {
 
 int InitApplication(platform::InstanceHandle instance, platform::ShowCommand showCommand) {
   shutDown = false;
+  shellWindow = nullptr;
   if (RegisterShellWindowClass(instance) == 0) {
     pendingError = "Error Registering Window Class";
     return 0;
   }
-  // The handle lives only here: the procedure receives it with each message.
+  // The procedure receives the handle with each message; a played demo's
+  // messages are addressed to it too (ShellWindow).
   platform::WindowHandle window = CreateShellWindow(instance);
+  shellWindow = window;
   if (window == nullptr) {
     pendingError = "Error Creating Window";
     return 0;
@@ -113,8 +117,13 @@ bool ApplicationShutDown() {
   return shutDown;
 }
 
+platform::WindowHandle ShellWindow() {
+  return shellWindow;
+}
+
 void ResetApplicationRecords() {
   shutDown = false;
+  shellWindow = nullptr;
   pendingError = nullptr;
 }
 

@@ -25,6 +25,9 @@ void ShutdownApplication();
 // arrive afterwards must not reach the released services.
 bool ApplicationShutDown();
 
+// The window the last start-up created; null before, or when it failed.
+platform::WindowHandle ShellWindow();
+
 // Forgets the shell's record (for tests running many starts in one process).
 void ResetApplicationRecords();
 

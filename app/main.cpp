@@ -1,3 +1,4 @@
+#include "app/demo_session.h"
 #include "app/game_layers.h"
 #include "app/startup_options.h"
 #include "app/win_main.h"
@@ -6,15 +7,22 @@
 using namespace grindo;
 
 // Reads the player's options first: --help, --version and a bad option or
-// settings file end the program here, before anything is opened. Then hands
-// WinMain what a program's start-up gives it: its own instance, no previous
-// one, an empty command line (the options are already in `options`) and the
-// default show command (no starting process asks for another here).
+// settings file end the program here, before anything is opened. A demo to
+// play or a recording asked for is opened next, still before the window, and
+// a bad one ends the program there. Then hands WinMain what a program's
+// start-up gives it: its own instance, no previous one, an empty command line
+// (the options are already in `options`) and the default show command.
 int main(int argc, char** argv) {
-  const int exitCode = ApplyStartupOptions(argc, argv);
-  if (exitCode != kStartTheGame) {
-    return exitCode;
+  const int optionsExit = ApplyStartupOptions(argc, argv);
+  if (optionsExit != kStartTheGame) {
+    return optionsExit;
+  }
+  if (!OpenDemoFiles()) {
+    return kExitDemoRefused;
   }
   InstallShellLayers(GameLayers());
-  return WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);
+  const int exitCode =
+      WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);
+  CloseDemoFiles();
+  return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "app/demo_session.h"
 #include "app/shell_layers.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -53,6 +54,9 @@ int RunMainLoop() {
       if (message.id == platform::MessageId::Quit) {
         running = 0;
       }
+      if (!DemoTakesMessage(message)) {
+        continue;  // the keyboard while a demo plays
+      }
       // The quit message too goes through both, like any other.
       platform::TranslateMessage(message);
       platform::DispatchMessage(message);
@@ -62,6 +66,7 @@ int RunMainLoop() {
     if (!DeadlinePassed(clock, now)) {
       continue;  // busy-waits: no sleep
     }
+    DemoBeforeFrame();
     InstalledShellLayers().renderFrame();
     // Anchored at this frame's own start reading: a late frame shifts the
     // rhythm instead of being made up by a burst.

@@ -29,6 +29,8 @@ while read -r kind file || [ -n "$kind" ]; do
   listed=$((listed + 1))
 done < "$manifest" || fail "cannot read the data list $manifest"
 [ "$listed" -gt 0 ] || fail "the data list $manifest names no file"
+grep -q '^# Grindo Molax' "$data/demos/level_clear.script" ||
+  fail "the demo is not installed in $data/demos"
 [ -x "$prefix/libexec/grindo-molax/grindo-molax" ] || fail "the game binary is not installed"
 [ -x "$prefix/bin/grindo-molax" ] || fail "the launcher is not installed"
 desktop=$prefix/share/applications/grindo-molax.desktop

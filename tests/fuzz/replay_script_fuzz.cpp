@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tools/replay/replay_script.h"
+#include "demo/replay_script.h"
 
 using namespace grindo;
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <system_error>
 
+#include "demo/replay_script.h"
 #include "tools/replay/replay_frame.h"
 #include "tools/replay/replay_input.h"
-#include "tools/replay/replay_script.h"
 #include "tools/replay/replay_sound_recorder.h"
 #include "tools/replay/trace_writer.h"
 

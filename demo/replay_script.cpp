@@ -1,4 +1,4 @@
-#include "tools/replay/replay_script.h"
+#include "demo/replay_script.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,0 +1,213 @@
+#include "app/demo_recorder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace grindo {
+
+namespace {
+
+constexpr auto kFlushEvery = std::chrono::milliseconds(500);
+constexpr int kTemporaryNameAttempts = 100;
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) {
+      continue;
+    }
+    if (done <= 0) {
+      if (done == 0) {
+        errno = EIO;
+      }
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+std::string CannotRecord(const std::string& path, const char* why) {
+  return "cannot record to '" + path + "': " + why;
+}
+
+// The recording's own name: that of the file a symbolic link leads to, so
+// that the link stays and its file is replaced.
+bool ChooseName(const std::string& path, std::string& name, std::string& problem) {
+  name = path;
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) {
+      return true;  // a new file (or a link to none: the link is replaced)
+    }
+    problem = CannotRecord(path, std::strerror(errno));
+    return false;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    problem = CannotRecord(path, "it is not a regular file");
+    return false;
+  }
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::canonical(path, error);
+  if (!error) {
+    name = target.string();
+  }
+  return true;
+}
+
+}  // namespace
+
+char ScriptLetterOf(const platform::Message& message) {
+  if (message.id != platform::MessageId::KeyDown) {
+    return 'x';
+  }
+  switch (message.wParam) {
+    case platform::kKeyLeft:
+      return 'L';
+    case platform::kKeyRight:
+      return 'R';
+    case platform::kKeyUp:
+      return 'U';
+    case platform::kKeyDown:
+      return 'D';
+    case platform::kKeySpace:
+      return 'S';
+    default:
+      return 'x';
+  }
+}
+
+DemoRecorder::DemoRecorder(Clock now) : now_(std::move(now)) {}
+
+DemoRecorder::~DemoRecorder() {
+  Finish();
+}
+
+bool DemoRecorder::Open(const std::string& path, std::string_view header, std::string& problem) {
+  Finish();
+  if (!ChooseName(path, path_, problem)) {
+    return false;
+  }
+  for (int attempt = 0; attempt < kTemporaryNameAttempts && fd_ < 0; ++attempt) {
+    tempPath_ = path_ + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) {
+      break;
+    }
+  }
+  if (fd_ < 0) {
+    problem = CannotRecord(path, std::strerror(errno));
+    return false;
+  }
+  if (!WriteAll(fd_, header)) {
+    problem = CannotRecord(path, std::strerror(errno));
+    close(fd_);
+    fd_ = -1;
+    unlink(tempPath_.c_str());
+    return false;
+  }
+  named_ = false;
+  written_ = static_cast<off_t>(header.size());
+  pending_.clear();
+  line_ = ScriptFrameLine();
+  lastFlush_ = now_();
+  return true;
+}
+
+void DemoRecorder::TakeMessage(char letter) {
+  if (Recording()) {
+    line_.Add(letter);
+  }
+}
+
+void DemoRecorder::EndFrame() {
+  if (!Recording()) {
+    return;
+  }
+  line_.FinishInto(pending_);
+  if (named_) {
+    if (now_() - lastFlush_ >= kFlushEvery) {
+      Flush();
+    }
+    return;
+  }
+  if (!Flush()) {
+    return;
+  }
+  if (rename(tempPath_.c_str(), path_.c_str()) != 0) {
+    // The recording goes on under the temporary name, which the message gives.
+    std::fprintf(stderr, "grindo-molax: cannot rename '%s' to '%s' (%s); recording into it\n",
+                 tempPath_.c_str(), path_.c_str(), std::strerror(errno));
+    path_ = tempPath_;
+  }
+  named_ = true;
+}
+
+bool DemoRecorder::Flush() {
+  lastFlush_ = now_();
+  if (pending_.empty()) {
+    return true;
+  }
+  if (!WriteAll(fd_, pending_)) {
+    Stop("cannot write", errno);
+    return false;
+  }
+  written_ += static_cast<off_t>(pending_.size());
+  pending_.clear();
+  return true;
+}
+
+void DemoRecorder::Stop(const char* what, int error) {
+  std::fprintf(stderr, "grindo-molax: recording to '%s' stopped (%s: %s)\n", path_.c_str(), what,
+               std::strerror(error));
+  if (!named_) {
+    // Nothing of the game is in it yet: an existing file keeps its name.
+    close(fd_);
+    fd_ = -1;
+    unlink(tempPath_.c_str());
+    return;
+  }
+  // A line cut short would give its frame the wrong messages: the file ends
+  // at its last whole line.
+  if (ftruncate(fd_, written_) != 0) {
+    std::fprintf(stderr, "grindo-molax: the last line of '%s' may be cut short\n", path_.c_str());
+  }
+  close(fd_);
+  fd_ = -1;
+}
+
+void DemoRecorder::Finish() {
+  if (!Recording()) {
+    return;
+  }
+  if (!named_) {
+    close(fd_);
+    fd_ = -1;
+    unlink(tempPath_.c_str());
+    return;
+  }
+  if (!Flush()) {
+    return;
+  }
+  if (fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    Stop("cannot write", errno);
+    return;
+  }
+  if (close(fd_) != 0) {
+    const int error = errno;
+    fd_ = -1;
+    std::fprintf(stderr, "grindo-molax: recording to '%s': cannot close it: %s\n", path_.c_str(),
+                 std::strerror(error));
+    return;
+  }
+  fd_ = -1;
+}
+
+}  // namespace grindo

@@ -1,0 +1,190 @@
+"""A game recorded from the real binary replays exactly.
+
+The game runs with --record on a 1280 x 960 X screen (the picture scaled by
+two) with no window manager: space starts a game, the arrow keys walk the
+hero left along the top corridor, down the left side and right along the
+bottom, eating dots and turning at the corners. A screenshot is taken, then
+Escape ends the program. The replay tool's frames of the last second of the
+recording must hold that very picture (compared in the display's RGB565
+colours, scaled back to 640 x 480). A recording whose game is killed, or
+ended by Ctrl-C, reads as a script as it stands. Before that, the demo
+options' refusals:
+a bad script to play and a recording into a missing folder end the program
+with exit code 2 and one line on standard error before any window, and
+create nothing.
+
+Usage: record_test.py GAME_BINARY REPLAY_BINARY
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import e2e_lib as lib
+
+FRAMES_PER_SECOND = 60
+# The walk: (key, seconds held); the hero turns where the next corridor opens.
+WALK = [("Left", 2.8), ("Down", 3.6), ("Right", 1.5)]
+
+
+def refusals(game_binary, scratch, xserver):
+    bad = os.path.join(scratch, "bad.script")
+    with open(bad, "w") as out:
+        out.write("# a hand-written script\n.\nS\nL;\n")
+    recording = os.path.join(scratch, "refused.script")
+    cases = [
+        ("a bad script", ["--play", bad, "--record", recording], f"{bad}:4: bad character ';'"),
+        ("a recording into a missing folder", ["--record", os.path.join(scratch, "no", "x.script")],
+         "cannot record to"),
+    ]
+    for name, args, said in cases:
+        try:
+            done = subprocess.run([game_binary, *args], env=xserver.env, capture_output=True,
+                                  text=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            lib.fail(f"{name}: the game did not end within 10 s")
+        lines = done.stderr.splitlines()
+        if done.returncode != 2 or len(lines) != 1 or said not in lines[0]:
+            lib.fail(f"{name}: exit code {done.returncode}, standard error {done.stderr!r}; "
+                     f"wanted 2 and one line with {said!r}")
+        if os.path.exists(recording) or os.path.exists(os.path.join(scratch, "no")):
+            lib.fail(f"{name}: a file was created")
+        if xserver.find_window(lib.TITLE, 0) is not None:
+            lib.fail(f"{name}: a window was opened")
+    print("PASS: a bad script and an unwritable recording are refused before the window")
+
+
+def replayed_frames(replay, recording):
+    done = subprocess.run([replay, recording], capture_output=True, timeout=60)
+    if done.returncode != 0:
+        lib.fail(f"the replay tool refused {recording}: {done.stderr.decode(errors='replace')}")
+    return len(done.stdout.splitlines())
+
+
+def abrupt_ends(game_binary, replay, scratch, xserver):
+    """A game killed, and one interrupted, after a second or so of title
+    frames: the first keeps every line up to its last write, the second is
+    complete; both under their own names, with no temporary file left."""
+    run = os.path.join(scratch, "abrupt")
+    lib.copy_data(game_binary, run)
+    for name, sig in (("killed", signal.SIGKILL), ("interrupted", signal.SIGINT)):
+        recording = os.path.join(scratch, f"{name}.script")
+        game = lib.launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), scratch,
+                          ["--record", recording])
+        try:
+            if xserver.find_window(lib.TITLE, 10) is None:
+                lib.fail(f"{name}: no window{lib.game_output(game)}")
+            time.sleep(1.5)
+            game.process.send_signal(sig)
+            code = game.wait_exit(5)
+        finally:
+            game.close()
+        if sig == signal.SIGINT and code != 0:
+            lib.fail(f"Ctrl-C ended the game with exit code {code}{lib.game_output(game)}")
+        left = [entry for entry in os.listdir(scratch) if entry.startswith(f"{name}.script.tmp")]
+        if left:
+            lib.fail(f"{name}: a temporary file is left: {left}")
+        frames = replayed_frames(replay, recording)
+        if frames < FRAMES_PER_SECOND // 2:
+            lib.fail(f"{name}: only {frames} frames in the recording")
+        print(f"PASS: the {name} game's recording replays, {frames} frames")
+
+
+def rgb565(picture):
+    """The picture's colours as the display holds them: 5, 6 and 5 bits."""
+    keep5 = bytes(value & 0xF8 for value in range(256))
+    keep6 = bytes(value & 0xFC for value in range(256))
+    rgb = picture.rgb
+    return rgb[0::3].translate(keep5), rgb[1::3].translate(keep6), rgb[2::3].translate(keep5)
+
+
+def record(game_binary, scratch, xserver):
+    run = os.path.join(scratch, "run")
+    lib.copy_data(game_binary, run)
+    recording = os.path.join(scratch, "game.script")
+    audio = os.path.join(scratch, "heard.f32")
+    game = lib.launch(game_binary, run, xserver, audio, scratch, ["--record", recording])
+    try:
+        window = xserver.find_window(lib.TITLE, 10)
+        if window is None:
+            lib.fail(f"no window titled {lib.TITLE!r} on screen")
+        time.sleep(1.0)  # title frames
+        xserver.focus(window)
+        xserver.key("space")
+        time.sleep(0.5)
+        for key, seconds in WALK:
+            xserver.key_down(key)
+            time.sleep(seconds)
+            xserver.key_up(key)
+        if not game.running():
+            lib.fail(f"the game ended during the walk{lib.game_output(game)}")
+        screenshot = xserver.screenshot()
+        xserver.key("Escape")
+        code = game.wait_exit(5)
+        if code != 0:
+            lib.fail(f"the game ended with {code} after Escape{lib.game_output(game)}")
+    finally:
+        game.close()
+    return recording, screenshot
+
+
+def find_in_replay(replay, data, scratch, recording, screenshot):
+    with open(recording) as script:
+        lines = script.read().splitlines()
+    if not lines[0].startswith("# Grindo Molax ") or "recorded game" not in lines[0]:
+        lib.fail(f"the recording has no header: {lines[0]!r}")
+    frames = len([line for line in lines if not line.startswith("#")])
+    if frames < 6 * FRAMES_PER_SECOND:
+        lib.fail(f"the recording holds only {frames} frames")
+    pictures = os.path.join(scratch, "frames")
+    os.makedirs(pictures)
+    done = subprocess.run([replay, "--data", data, "--frames", pictures, recording],
+                          capture_output=True, timeout=120)
+    if done.returncode != 0:
+        lib.fail(f"the replay tool failed: {done.stderr.decode(errors='replace')}")
+    trace = done.stdout.decode().splitlines()
+    if len(trace) != frames:
+        lib.fail(f"the replay has {len(trace)} frames for {frames} lines")
+    if '"playing":1' not in trace[-1]:
+        lib.fail("the recorded game was over before Escape")
+    score = int(trace[-1].split('"score":')[1].split(",")[0])
+    if score < 24:
+        lib.fail(f"only {score} points eaten in the recorded game")
+    wanted = rgb565(screenshot.game_picture())
+    # From the last frame back: the screenshot was taken just before Escape.
+    for frame in range(frames - 1, frames - 1 - FRAMES_PER_SECOND, -1):
+        picture = lib.read_png(os.path.join(pictures, f"frame-{frame:06d}.png"))
+        if rgb565(picture) == wanted:
+            print(f"PASS: {frames} frames recorded, {score} points; the screenshot is frame "
+                  f"{frame}, {frames - 1 - frame} frames before the end")
+            return
+    keep = os.path.abspath("record_test-last-screen.ppm")
+    lib.save_ppm(screenshot, keep)
+    lib.fail(f"the screenshot is none of the last {FRAMES_PER_SECOND} replayed frames "
+             f"(kept in {keep})")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        sys.exit(2)
+    lib.require_tools("Xvfb", "xdotool", "xwd")
+    game_binary, replay = (os.path.abspath(path) for path in sys.argv[1:])
+    scratch = lib.Scratch()
+    xserver = None
+    try:
+        xserver = lib.XServer(scratch.path, 1280, 960)
+        refusals(game_binary, scratch.path, xserver)
+        abrupt_ends(game_binary, replay, scratch.path, xserver)
+        recording, screenshot = record(game_binary, scratch.path, xserver)
+        find_in_replay(replay, os.path.dirname(game_binary), scratch.path, recording, screenshot)
+    finally:
+        if xserver is not None:
+            xserver.close()
+        scratch.close()
+
+
+if __name__ == "__main__":
+    lib.run_main(main)
