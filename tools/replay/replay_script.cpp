@@ -70,8 +70,13 @@ std::string DescribeReplayScriptError(std::string_view scriptName, const ReplayS
   } else {
     std::snprintf(character, sizeof character, "0x%02x", static_cast<unsigned>(error.character));
   }
+  // Appended piece by piece: "..." + std::string makes GCC 12 at -O3 see an
+  // overlapping copy that cannot happen (-Wrestrict).
   std::string text(scriptName);
-  text += ":" + std::to_string(error.line) + ": bad character " + character +
-          " (a frame line holds only L R U D S x . and spaces)";
+  text += ':';
+  text += std::to_string(error.line);
+  text += ": bad character ";
+  text += character;
+  text += " (a frame line holds only L R U D S x . and spaces)";
   return text;
 }
