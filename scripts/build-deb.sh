@@ -5,6 +5,8 @@
 # tree as it is now: the files git tracks and the new ones it does not ignore.
 #
 # Usage: scripts/build-deb.sh [OUT_DIR, default build-deb]
+# DEB_BUILD_OPTIONS is passed on: "nocheck" builds only the game and its data
+# files and runs no test (the build then takes a third of the time).
 # Leaves in OUT_DIR the .deb (and its -dbgsym twin with the debugging symbols),
 # the .changes and .buildinfo files, and build.log; prints the .deb's path last.
 set -euo pipefail

@@ -37,6 +37,8 @@ def steps(game, xserver, reference, keep):
     last = [None]
 
     def shows_title():
+        if not game.running():
+            lib.fail(f"the game ended at start-up with exit code {game.wait_exit(0)}")
         last[0] = xserver.screenshot()
         return lib.differences(last[0], reference, WHOLE)[0] == 0
 
@@ -71,6 +73,7 @@ def main():
         data_before = lib.listing(data)
         xserver = lib.XServer(scratch.path)
         audio = os.path.join(scratch.path, "heard.f32")
+        # Kept where the test runs, so that a failure can be looked at.
         keep = os.path.abspath("installed_game-last-screen.ppm")
         game = lib.launch(launcher, elsewhere, xserver, audio, scratch.path)
         try:

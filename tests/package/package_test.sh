@@ -21,7 +21,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 build=$(cd "$1" && pwd)
-out=${2:-build-deb}
+out=$(mkdir -p "${2:-build-deb}" && cd "${2:-build-deb}" && pwd)
 here=$PWD/tests/package
 work=$(mktemp -d)
 installed=''
@@ -46,7 +46,8 @@ for tool in dpkg-buildpackage lintian desktop-file-validate appstreamcli; do
   command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/install-deps.sh)"
 done
 
-deb=$(bash scripts/build-deb.sh "$out" | tail -n 1)
+# The tests ran on the ordinary tree already: the package builds only the game.
+deb=$(DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" bash scripts/build-deb.sh "$out" | tail -n 1)
 [ -f "$deb" ] || fail "scripts/build-deb.sh made no package"
 echo "package: $deb"
 
@@ -122,8 +123,8 @@ installed=yes
 launcher=$root/usr/games/grindo-molax
 [ -x "$launcher" ] || fail "$launcher is not installed"
 
-python3 -B "$here/installed_game_test.py" "$launcher" "$build/bin/grindo-replay" \
-  "$root/usr/share/grindo-molax" || fail "the installed game did not run as it should"
+(cd "$out" && python3 -B "$here/installed_game_test.py" "$launcher" "$build/bin/grindo-replay" \
+  "$root/usr/share/grindo-molax") || fail "the installed game did not run as it should"
 
 "${dpkg_cmd[@]}" -r grindo-molax > "$work/dpkg-remove.log" 2>&1 ||
   { cat "$work/dpkg-remove.log"; fail "dpkg -r failed"; }
