@@ -47,13 +47,14 @@ for tool in dpkg-buildpackage lintian desktop-file-validate appstreamcli; do
 done
 
 # The tests ran on the ordinary tree already: the package builds only the game.
-deb=$(DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" bash scripts/build-deb.sh "$out" | tail -n 1)
-[ -f "$deb" ] || fail "scripts/build-deb.sh made no package"
-echo "package: $deb"
+DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" bash scripts/build-deb.sh "$out" ||
+  fail "scripts/build-deb.sh could not build the package"
+deb=$out/grindo-molax_$(sed -n 1p VERSION)_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+[ -f "$deb" ] || fail "scripts/build-deb.sh made no $deb"
 
 # ---------------------------------------------------------------- lintian
 changes=${deb%.deb}.changes
-lintian --info --display-info "$changes" > "$work/lintian.log" 2>&1
+lintian --display-info "$changes" > "$work/lintian.log" 2>&1
 lintian_status=$?
 grep -v '^running with root privileges' "$work/lintian.log"
 [ $lintian_status -eq 0 ] || fail "lintian reports errors"
@@ -93,15 +94,21 @@ version=$(sed -n 1p VERSION)
   fail "the package's version is $(dpkg-deb -f "$deb" Version), VERSION says $version"
 
 # ---------------------------------------------------------------- install
-if [ "$(id -u)" -eq 0 ] && [ "${GRINDO_PACKAGE_ROOT:-}" != scratch ] &&
-  ! dpkg-query -W -f='${Status}' grindo-molax 2>/dev/null | grep -q 'installed'; then
-  echo "installing into this machine with dpkg -i (root, and no grindo-molax installed)"
+present=$(dpkg-query -W -f='${db:Status-Status}' grindo-molax 2>/dev/null)
+if [ "$(id -u)" -ne 0 ]; then
+  why="not run as root"
+elif [ -n "$present" ] && [ "$present" != not-installed ]; then
+  why="grindo-molax is on this machine already ($present): it is left alone"
+elif [ "${GRINDO_PACKAGE_ROOT:-}" = scratch ]; then
+  why="GRINDO_PACKAGE_ROOT=scratch"
+fi
+if [ -z "${why:-}" ]; then
+  echo "installing into this machine with dpkg -i (root, no grindo-molax installed)"
 else
   root=$work/root
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-  echo "note: installing into the throw-away root $root (dpkg --root), not this machine:" \
-    "$( [ "$(id -u)" -ne 0 ] && echo "not root" || echo "grindo-molax is installed here already or GRINDO_PACKAGE_ROOT=scratch")"
+  echo "note: installing into a throw-away root (dpkg --root), not this machine: $why"
 fi
 dpkg_cmd=(dpkg)
 [ -n "$root" ] && dpkg_cmd+=(--root="$root" --force-not-root --force-depends --log=/dev/null)
