@@ -1,10 +1,11 @@
 #include "app/game_version.h"
 
+#include "app/version.h"
+
 namespace grindo {
 
-// GRINDO_VERSION comes from the project's version in CMake (app/CMakeLists.txt).
 const char* GameVersion() {
-  return GRINDO_VERSION;
+  return kGameVersion;
 }
 
 }  // namespace grindo

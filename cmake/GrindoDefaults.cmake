@@ -1,8 +1,11 @@
 # Project-wide defaults for the targets of our own code.
 
-# Warnings as errors on our own code (not on GoogleTest or system headers).
+# Warnings on our own code (not on GoogleTest or system headers); they are
+# errors only in the project's own builds, which turn GRINDO_WERROR on, never
+# under someone else's compiler and flags.
+option(GRINDO_WERROR "Treat warnings in the project's own code as errors" OFF)
 function(grindo_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${GRINDO_WERROR}>:-Werror>)
 endfunction()
 
 # A GoogleTest executable of our own, registered with CTest.

@@ -166,10 +166,17 @@ bool ParseReplayScript(std::string_view text, ReplayScript& script, ReplayScript
 }
 
 std::string DescribeReplayScriptError(std::string_view scriptName, const ReplayScriptError& error) {
+  // Appended piece by piece: "..." + std::string makes GCC 12 at -O3 see an
+  // overlapping copy that cannot happen (-Wrestrict).
   std::string text(scriptName);
-  text += ":" + std::to_string(error.line) + ": ";
+  text += ':';
+  text += std::to_string(error.line);
+  text += ": ";
   if (error.tooLong) {
-    return text + "line longer than " + std::to_string(kMaxReplayLineChars) + " characters";
+    text += "line longer than ";
+    text += std::to_string(kMaxReplayLineChars);
+    text += " characters";
+    return text;
   }
   char character[32];
   if (error.character >= 0x21 && error.character < 0x7f) {
@@ -177,8 +184,10 @@ std::string DescribeReplayScriptError(std::string_view scriptName, const ReplayS
   } else {
     std::snprintf(character, sizeof character, "0x%02x", static_cast<unsigned>(error.character));
   }
-  return text + "bad character " + character +
-         " (a frame line holds only L R U D S x . and spaces)";
+  text += "bad character ";
+  text += character;
+  text += " (a frame line holds only L R U D S x . and spaces)";
+  return text;
 }
 
 ReplayScriptFile::~ReplayScriptFile() {

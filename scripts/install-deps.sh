@@ -10,6 +10,7 @@ packages=(
   libpng-dev
   xvfb xauth xdotool x11-utils x11-apps evilwm sox
   python3 xfonts-base
+  debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )
 
 missing=()

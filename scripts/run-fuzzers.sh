@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-20}}
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DGRINDO_FUZZ=ON -DGRINDO_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DGRINDO_FUZZ=ON -DGRINDO_BENCH=OFF -DGRINDO_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo > build-fuzz.configure.log 2>&1 || {
   cat build-fuzz.configure.log
   exit 1

@@ -4,7 +4,12 @@
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer tree (LeakSanitizer
 #      included): every test but the end-to-end ones, and a soak of one
 #      million frames of pseudo-random play through the replay tool;
-#   3. the parsers' libFuzzer targets, each for a bounded time.
+#   3. Release trees with g++ and with clang++, built only, so that a warning
+#      that only optimisation brings out fails here and not at a packager's;
+#   4. the Debian package: built as a packager builds it, checked with lintian,
+#      installed, started and removed (tests/package/package_test.sh);
+#   5. the parsers' libFuzzer targets, each for a bounded time.
+# Every tree of ours turns warnings into errors (scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,5 +26,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # suppressed by tests/hardening/lsan.supp.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -R '^e2e_play$'
+
+CC=gcc CXX=g++ bash scripts/build.sh build-release-gcc -DCMAKE_BUILD_TYPE=Release
+CC=clang CXX=clang++ bash scripts/build.sh build-release-clang -DCMAKE_BUILD_TYPE=Release
+
+bash tests/package/package_test.sh build build-deb
 
 bash scripts/run-fuzzers.sh "${FUZZ_SECONDS:-15}"

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "platform/headless/faults.h"
@@ -12,9 +13,20 @@ struct Instance {};
 
 namespace headless {
 
-Windowing& TheWindowing() {
-  static Windowing windowing;
+namespace {
+
+// Kept in place so that a reset builds the fresh state where the old one was:
+// assigning a temporary Windowing makes GCC 12 at -O3 warn of its strings as
+// maybe uninitialized (-Wmaybe-uninitialized).
+std::optional<Windowing>& WindowingSlot() {
+  static std::optional<Windowing> windowing{std::in_place};
   return windowing;
+}
+
+}  // namespace
+
+Windowing& TheWindowing() {
+  return *WindowingSlot();
 }
 
 bool IsLiveWindow(WindowHandle window) {
@@ -41,7 +53,7 @@ void SetScreenSize(int width, int height) {
 }
 
 void ResetWindowing() {
-  TheWindowing() = Windowing{};
+  WindowingSlot().emplace();
 }
 
 }  // namespace headless
