@@ -1,8 +1,10 @@
 #include "app/application.h"
 
+#include "app/options.h"
 #include "app/shell_layers.h"
 #include "app/window_proc.h"
 #include "game/pending_error.h"
+#include "platform/audio_output.h"
 #include "platform/message_box.h"
 #include "platform/thread_library.h"
 #include "platform/window.h"
@@ -36,6 +38,14 @@ platform::WindowHandle CreateShellWindow(platform::InstanceHandle /*instance*/) 
   return platform::CreateMainWindow(spec);
 }
 
+// The player's volumes, in force before the music starts: not one sample
+// leaves at another level. Muted, both parts play on, silently.
+void ApplyVolumeOptions() {
+  const int music = options.mute ? 0 : options.musicVolume;
+  const int effects = options.mute ? 0 : options.effectsVolume;
+  platform::SetOutputVolumes(music, effects);
+}
+
 }  // namespace
 
 int InitApplication(platform::InstanceHandle instance, platform::ShowCommand showCommand) {
@@ -63,6 +73,7 @@ int InitApplication(platform::InstanceHandle instance, platform::ShowCommand sho
   if (layers.initSoundEffects(window) == 0) {
     return 0;
   }
+  ApplyVolumeOptions();
   platform::OpenThreadLibrary();  // its result decides nothing
   if (layers.initMusic() == 0) {
     return 0;

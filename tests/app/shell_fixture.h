@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/options.h"
 #include "fake_layers.h"
 #include "game/game_state.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_sound.h"
 #include "platform/headless/headless_window.h"
 
 namespace grindo {
@@ -30,6 +32,8 @@ class ShellTest : public ::testing::Test {
     ResetGameRecords();
     ResetApplicationRecords();
     fake::ResetLayers();
+    platform::headless::ResetHeadlessSound();
+    options = Options{};
   }
 
   // The call log without the calls that only pass messages on.
