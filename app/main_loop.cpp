@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "app/options.h"
 #include "app/shell_layers.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -46,6 +47,9 @@ bool DeadlinePassed(const FrameClock& clock, std::int64_t now) {
 
 int RunMainLoop() {
   FrameClock clock = ChooseFrameClock();
+  const bool waitBetweenFrames = options.lowPower;
+  const platform::DeadlineClock deadlineClock =
+      clock.useCounter ? platform::DeadlineClock::Counter : platform::DeadlineClock::Milliseconds;
   platform::Message message;
   int running = 1;
   while (running == 1) {
@@ -60,7 +64,13 @@ int RunMainLoop() {
     }
     const std::int64_t now = ReadFrameClock(clock);
     if (!DeadlinePassed(clock, now)) {
-      continue;  // busy-waits: no sleep
+      // Low power: the same rule, but the time until a message or the
+      // deadline is slept through; the next pass asks the queue and the
+      // clock again. Otherwise the loop busy-waits: no sleep.
+      if (waitBetweenFrames) {
+        platform::WaitForMessageUntil(deadlineClock, clock.deadline);
+      }
+      continue;
     }
     InstalledShellLayers().renderFrame();
     // Anchored at this frame's own start reading: a late frame shifts the

@@ -103,6 +103,10 @@ void TakeSdlEvents() {
 
 }  // namespace
 
+bool sdl::MessageWaiting() {
+  return !TheQueue().messages.empty() || TheQueue().quitRequested;
+}
+
 bool PollMessage(Message& message) {
   TakeSdlEvents();
   return TheQueue().Take(message);

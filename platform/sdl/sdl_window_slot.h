@@ -23,6 +23,9 @@ Window& TheWindow();
 // A window that exists and is not yet destroyed.
 bool IsLiveWindow(WindowHandle window);
 
+// Whether a message waits in the window's queue (or the quit message).
+bool MessageWaiting();
+
 // The virtual-key code of an SDL key, or 0 for a key that has none here.
 std::uintptr_t VirtualKeyOf(SDL_Keycode key);
 
