@@ -1,13 +1,14 @@
 """Shared pieces of the end-to-end tests: a private X server, the real game
 in a scratch copy of its data folder, key presses, screenshots read from XWD
-files, reference pictures read from PNG files, and levels of the recorded
-sound.
+files, reference pictures read from PNG files, levels of the recorded
+sound, the pictures the game draws and its processor time.
 
 Every process started here dies with the test (the kernel kills it when the
 test's own process goes away, whatever way that happens), and every wait has
 a deadline, so a broken game makes a test fail, never hang.
 """
 
+import array
 import ctypes
 import os
 import shutil
@@ -279,15 +280,16 @@ class XServer:
 # ---------------------------------------------------------------- the game
 
 class Game:
-    """The real binary, started in folder with SDL's X11 and disk drivers."""
+    """The real binary, started in folder with SDL's X11 and disk drivers,
+    with the command-line options args."""
 
-    def __init__(self, binary, folder, xserver, audio_file, logs):
+    def __init__(self, binary, folder, xserver, audio_file, logs, args=()):
         self.out_path = os.path.join(logs, "game.out")
         self.err_path = os.path.join(logs, "game.err")
         env = dict(xserver.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=audio_file)
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.process = start_process([os.path.abspath(binary)], cwd=folder,
+            self.process = start_process([os.path.abspath(binary), *args], cwd=folder,
                                          env=env, stdout=out, stderr=err,
                                          start_new_session=True)
 
@@ -322,12 +324,12 @@ def display_refused(game):
     return REFUSED_TEXT in game.stderr().splitlines()
 
 
-def launch(binary, folder, xserver, audio_file, logs):
-    """Starts the game and waits for its window; a start that the X server
-    refused is made again. Gives the game (a test that gets no window from
-    it fails on its own)."""
+def launch(binary, folder, xserver, audio_file, logs, args=()):
+    """Starts the game with the options args and waits for its window; a
+    start that the X server refused is made again. Gives the game (a test
+    that gets no window from it fails on its own)."""
     for attempt in range(1, START_ATTEMPTS + 1):
-        game = Game(binary, folder, xserver, audio_file, logs)
+        game = Game(binary, folder, xserver, audio_file, logs, args)
         wait_until(lambda: display_refused(game) or not game.running() or
                    xserver.find_window(TITLE, 0), 10, 0.05)
         if not display_refused(game) or attempt == START_ATTEMPTS:
@@ -511,6 +513,103 @@ def audio_position(path):
         return os.path.getsize(path) // AUDIO_FRAME_BYTES
     except OSError:
         return 0
+
+
+def level(audio, start_frame, seconds, highpass=None):
+    """RMS of the left channel over seconds = (from, to) after start_frame,
+    measured by sox, optionally above a cut-off frequency."""
+    begin = start_frame / AUDIO_RATE + seconds[0]
+    command = ["sox", "-t", "f32", "-r", str(AUDIO_RATE), "-c", str(AUDIO_CHANNELS), audio,
+               "-n", "trim", f"{begin:.4f}", f"{seconds[1] - seconds[0]:.4f}", "remix", "1"]
+    if highpass:
+        command += ["highpass", str(highpass)]
+    command.append("stat")
+    done = subprocess.run(command, capture_output=True, text=True, timeout=30)
+    for line in done.stderr.splitlines():
+        if line.startswith("RMS     amplitude"):
+            return float(line.split()[-1])
+    fail(f"sox gave no level: {done.stderr}")
+
+
+def recorded_samples(audio, seconds):
+    """The first seconds of the recording as floats, both channels."""
+    with open(audio, "rb") as file:
+        data = file.read(int(AUDIO_RATE * seconds) * AUDIO_FRAME_BYTES)
+    samples = array.array("f")
+    samples.frombytes(data[:len(data) - len(data) % AUDIO_FRAME_BYTES])
+    return samples
+
+
+def music_start(audio):
+    """The first frame of the recording that is not silent."""
+    samples = recorded_samples(audio, 10)
+    for index in range(0, len(samples), AUDIO_CHANNELS):
+        if abs(samples[index]) > 1e-4:
+            return index // AUDIO_CHANNELS
+    fail("the recording is silent: no music at start-up")
+
+
+# ---------------------------------------------------------------- the running game
+
+def main_thread_cpu_seconds(pid):
+    """User and system time of the process's main thread so far."""
+    with open(f"/proc/{pid}/task/{pid}/stat") as stat:
+        # The name in parentheses may hold spaces: count from its end.
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class _DamageNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("drawable", ctypes.c_ulong), ("damage", ctypes.c_ulong),
+                ("level", ctypes.c_int), ("more", ctypes.c_int),
+                ("timestamp", ctypes.c_ulong), ("area", ctypes.c_short * 4),
+                ("geometry", ctypes.c_short * 4)]
+
+
+class _DamageEvent(ctypes.Union):
+    _fields_ = [("damage", _DamageNotify), ("pad", ctypes.c_long * 24)]
+
+
+def count_pictures(display_name, window, seconds):
+    """How many times the window's contents were drawn within seconds, as
+    the X server's damage reports tell: one group of reports (the last of
+    a group says no more follow) for each picture the game shows."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xdamage = ctypes.CDLL("libXdamage.so.1")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XPending.argtypes = [ctypes.c_void_p]
+    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_DamageEvent)]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xdamage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_int)]
+    xdamage.XDamageCreate.restype = ctypes.c_ulong
+    xdamage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        fail(f"cannot open display {display_name}")
+    try:
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not xdamage.XDamageQueryExtension(display, ctypes.byref(event_base),
+                                             ctypes.byref(error_base)):
+            fail("the X server has no DAMAGE extension")
+        xdamage.XDamageCreate(display, window, 0)  # every rectangle drawn, as drawn
+        xlib.XFlush(display)
+        event = _DamageEvent()
+        pictures = 0
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while xlib.XPending(display):
+                xlib.XNextEvent(display, ctypes.byref(event))
+                if event.damage.type == event_base.value and not event.damage.more:
+                    pictures += 1
+            time.sleep(0.005)
+        return pictures
+    finally:
+        xlib.XCloseDisplay(display)
 
 
 # ---------------------------------------------------------------- X11 client messages
