@@ -182,6 +182,7 @@ RunResult RunOnce(bool lowPower, int seconds) {
 
 // Runs one measurement in a child process; false when the child failed.
 bool RunInChild(bool lowPower, int seconds, RunResult& result) {
+  std::fflush(stdout);  // the child must not print what is buffered again
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
     return false;
