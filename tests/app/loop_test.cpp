@@ -184,9 +184,9 @@ TEST_F(PacingTest, LowPowerGivesTheBusyLoopsFramesAndHandlesKeysBeforeTheNextFra
   }
 }
 
-// Without a hook the hand-set clock stands just past the deadline after a
-// wait; with a message waiting (or a quit) the wait returns at once.
-TEST_F(LoopTest, HeadlessWaitPassesTheDeadlineOrReturnsForAMessage) {
+// Without a hook a wait leaves the hand-set clock just past the deadline;
+// with a message or a quit waiting, or when it fails, it returns at once.
+TEST_F(LoopTest, HeadlessWaitPassesTheDeadlineOrReturnsAtOnce) {
   using platform::DeadlineClock;
   using platform::headless::WaitRecord;
   platform::headless::SetCounter(10);
@@ -195,28 +195,21 @@ TEST_F(LoopTest, HeadlessWaitPassesTheDeadlineOrReturnsForAMessage) {
   platform::headless::SetMilliseconds(0xFFFFFFF0u);
   platform::WaitForMessageUntil(DeadlineClock::Milliseconds, 0xFFFFFFFF);
   EXPECT_EQ(platform::MillisecondsSinceStart(), 0u) << "across the wrap";
+  const std::vector<WaitRecord> waits = {{DeadlineClock::Counter, 500},
+                                         {DeadlineClock::Milliseconds, 0xFFFFFFFF}};
+  EXPECT_EQ(platform::headless::WaitsMade(), waits);
 
   platform::headless::QueueKeyDown(platform::kKeySpace);
   platform::WaitForMessageUntil(DeadlineClock::Counter, 900);
-  EXPECT_EQ(platform::CounterValue(), 501);
-  platform::headless::ResetWindowing();
+  EXPECT_EQ(platform::headless::WaitsMade(), waits) << "no wait with a message waiting";
+  platform::headless::ResetWindowing();  // the queue and the waits made
   platform::PostQuitMessage(0);
   platform::WaitForMessageUntil(DeadlineClock::Counter, 900);
-  EXPECT_EQ(platform::CounterValue(), 501);
   platform::headless::ResetWindowing();
-
-  const std::vector<WaitRecord> waits = {{DeadlineClock::Counter, 500},
-                                         {DeadlineClock::Milliseconds, 0xFFFFFFFF}};
-  EXPECT_EQ(platform::headless::WaitsMade(), std::vector<WaitRecord>{});  // reset forgets them
-  platform::headless::SetCounter(10);
-  platform::WaitForMessageUntil(DeadlineClock::Counter, 500);
-  platform::headless::SetMilliseconds(0xFFFFFFF0u);
-  platform::WaitForMessageUntil(DeadlineClock::Milliseconds, 0xFFFFFFFF);
-  EXPECT_EQ(platform::headless::WaitsMade(), waits);
-
   platform::headless::FailCall("WaitForMessageUntil");
-  platform::WaitForMessageUntil(DeadlineClock::Counter, 9000);
-  EXPECT_EQ(platform::CounterValue(), 501) << "a failed wait returns at once";
+  platform::WaitForMessageUntil(DeadlineClock::Counter, 900);
+  EXPECT_EQ(platform::CounterValue(), 501);
+  EXPECT_TRUE(platform::headless::WaitsMade().empty());
 }
 
 TEST_F(LoopTest, ClockChoice) {
