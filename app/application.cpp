@@ -6,6 +6,7 @@
 #include "app/shell_layers.h"
 #include "app/window_proc.h"
 #include "game/pending_error.h"
+#include "platform/audio_output.h"
 #include "platform/message_box.h"
 #include "platform/thread_library.h"
 #include "platform/window.h"
@@ -50,6 +51,14 @@ platform::WindowHandle CreateShellWindow(platform::InstanceHandle /*instance*/) 
   return platform::CreateMainWindow(spec);
 }
 
+// The player's volumes, in force before the music starts: not one sample
+// leaves at another level. Muted, both parts play on, silently.
+void ApplyVolumeOptions() {
+  const int music = options.mute ? 0 : options.musicVolume;
+  const int effects = options.mute ? 0 : options.effectsVolume;
+  platform::SetOutputVolumes(music, effects);
+}
+
 }  // namespace
 
 int FramedWindowScale(int requested, int screenWidth, int screenHeight) {
@@ -89,6 +98,7 @@ int InitApplication(platform::InstanceHandle instance, platform::ShowCommand sho
   if (layers.initSoundEffects(window) == 0) {
     return 0;
   }
+  ApplyVolumeOptions();
   platform::OpenThreadLibrary();  // its result decides nothing
   if (layers.initMusic() == 0) {
     return 0;

@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "app/demo_session.h"
+#include "app/options.h"
 #include "app/shell_layers.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -47,6 +48,9 @@ bool DeadlinePassed(const FrameClock& clock, std::int64_t now) {
 
 int RunMainLoop() {
   FrameClock clock = ChooseFrameClock();
+  const bool waitBetweenFrames = options.lowPower;
+  const platform::DeadlineClock deadlineClock =
+      clock.useCounter ? platform::DeadlineClock::Counter : platform::DeadlineClock::Milliseconds;
   platform::Message message;
   int running = 1;
   while (running == 1) {
@@ -64,7 +68,13 @@ int RunMainLoop() {
     }
     const std::int64_t now = ReadFrameClock(clock);
     if (!DeadlinePassed(clock, now)) {
-      continue;  // busy-waits: no sleep
+      // Low power: the same rule, but the time until a message or the
+      // deadline is slept through; the next pass asks the queue and the
+      // clock again. Otherwise the loop busy-waits: no sleep.
+      if (waitBetweenFrames) {
+        platform::WaitForMessageUntil(deadlineClock, clock.deadline);
+      }
+      continue;
     }
     DemoBeforeFrame();
     InstalledShellLayers().renderFrame();

@@ -24,7 +24,9 @@ std::int64_t ReadFrameClock(const FrameClock& clock);
 bool DeadlinePassed(const FrameClock& clock, std::int64_t now);
 
 // Drains the messages, runs a frame whenever the queue is empty and the
-// deadline has passed, and returns the quit message's exit code.
+// deadline has passed, and returns the quit message's exit code. Between
+// frames it spins, or with options.lowPower waits for the next message or
+// the deadline: the same frames at the same readings either way.
 int RunMainLoop();
 
 }  // namespace grindo

@@ -24,6 +24,15 @@ using MusicRenderFn = void (*)(float* interleavedStereo, int frames, void* user)
 void AttachMusicSource(MusicRenderFn render, void* user);
 void DetachMusicSource();
 
+// The player's loudness of the music and of the effects, each 0 (silence)
+// to 100 (the game's own level); a value outside is taken as the nearer end.
+// The level is linear in amplitude: 50 gives each sample half its size
+// (about 6 dB down), 100 leaves every sample exactly as the game makes it.
+// A part at 0 still plays: the music source is still pulled and the voices
+// still advance, only nothing of them is heard. Holds for the device opened
+// later too (the game sets it before its sound starts); 100 and 100 until set.
+void SetOutputVolumes(int music, int effects);
+
 // Held around every change of state that the mixing context reads (the
 // music engine's play, stop and tempo requests). Not re-entrant.
 void LockOutput();

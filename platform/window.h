@@ -169,6 +169,16 @@ bool DestroyWindow(WindowHandle window);
 // Escape.
 bool PollMessage(Message& message);
 
+// The clock a deadline is read on (clock.h).
+enum class DeadlineClock { Counter, Milliseconds };
+
+// Waits, leaving the processor free, until a message waits to be taken or
+// the clock's reading is past the deadline (the millisecond clock compared
+// across its wrap), whichever comes first; returns at once when either
+// already holds. Takes no message out of the queue. It may return a little
+// early: the caller asks the queue and the clock again.
+void WaitForMessageUntil(DeadlineClock clock, std::int64_t deadline);
+
 // For a key-down of a key that makes a character, posts the character message
 // (a system character for a system key-down); it is the next message taken.
 // Returns whether one was posted.

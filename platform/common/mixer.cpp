@@ -22,6 +22,11 @@ struct MixerState {
   std::vector<SoundBuffer*> buffers;
   MusicRenderFn music = nullptr;
   void* musicUser = nullptr;
+  Volumes volumes;
+  // The volumes as the gains Mix applies: at 100 exactly 1 and kMusicGain,
+  // so the samples are the game's own, bit for bit.
+  float effectsGain = 1.0f;
+  float musicGain = kMusicGain;
   std::array<float, 2 * kMusicChunkFrames> musicScratch{};
 };
 
@@ -85,12 +90,12 @@ std::vector<float> Resample(std::vector<float> in, std::uint64_t inRate, std::ui
 
 // Adds one voice and advances it; a voice that reaches its end stops and
 // starts from its beginning the next time it is played.
-void AddVoice(SoundBuffer& voice, float* stereo, int frames) {
+void AddVoice(SoundBuffer& voice, float gain, float* stereo, int frames) {
   const std::size_t total = voice.frames.size() / 2;
   const std::size_t count = std::min<std::size_t>(frames, total - std::min(voice.position, total));
   const float* source = voice.frames.data() + 2 * voice.position;
   for (std::size_t i = 0; i < 2 * count; ++i) {
-    stereo[i] += source[i];
+    stereo[i] += gain * source[i];
   }
   voice.position += count;
   if (voice.position >= total) {
@@ -108,7 +113,7 @@ void AddMusic(MixerState& state, float* stereo, int frames) {
     std::fill_n(state.musicScratch.data(), 2 * chunk, 0.0f);
     state.music(state.musicScratch.data(), chunk, state.musicUser);
     for (int i = 0; i < 2 * chunk; ++i) {
-      stereo[2 * done + i] += kMusicGain * state.musicScratch[i];
+      stereo[2 * done + i] += state.musicGain * state.musicScratch[i];
     }
   }
 }
@@ -116,6 +121,11 @@ void AddMusic(MixerState& state, float* stereo, int frames) {
 // Silence in the buffer's own format: unsigned 8-bit sound is centred on 128.
 std::uint8_t SilenceByte(const SoundFormat& format) {
   return format.bitsPerSample == 8 ? 128 : 0;
+}
+
+// Linear in amplitude: the fraction of full loudness.
+float GainOf(int volume) {
+  return static_cast<float>(volume) / 100.0f;
 }
 
 void MarkLostLocked(SoundBuffer& buffer) {
@@ -273,6 +283,16 @@ std::vector<float> ConvertToStereo(const SoundFormat& format, const std::uint8_t
                   static_cast<std::uint64_t>(outRate));
 }
 
+Volumes CurrentVolumes() {
+  MixerState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.volumes;
+}
+
+void ResetVolumes() {
+  SetOutputVolumes(100, 100);
+}
+
 float Limit(float sample) {
   return std::clamp(sample, -1.0f, 1.0f);
 }
@@ -286,7 +306,7 @@ void Mix(float* stereo, int frames) {
   }
   for (SoundBuffer* voice : state.buffers) {
     if (voice->playing) {
-      AddVoice(*voice, stereo, frames);
+      AddVoice(*voice, state.effectsGain, stereo, frames);
     }
   }
   AddMusic(state, stereo, frames);
@@ -313,6 +333,15 @@ void AttachMusicSource(MusicRenderFn render, void* user) {
 
 void DetachMusicSource() {
   AttachMusicSource(nullptr, nullptr);
+}
+
+void SetOutputVolumes(int music, int effects) {
+  mixer::MixerState& state = mixer::State();
+  std::lock_guard lock(state.mutex);
+  state.volumes.music = std::clamp(music, 0, 100);
+  state.volumes.effects = std::clamp(effects, 0, 100);
+  state.musicGain = mixer::kMusicGain * mixer::GainOf(state.volumes.music);
+  state.effectsGain = mixer::GainOf(state.volumes.effects);
 }
 
 void LockOutput() {

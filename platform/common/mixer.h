@@ -41,6 +41,16 @@ namespace platform::mixer {
 // over it unchanged. Only a sum beyond full scale is limited.
 inline constexpr float kMusicGain = 0.5f;
 
+// The player's volumes (SetOutputVolumes in audio_output.h) as they stand:
+// each 0 to 100.
+struct Volumes {
+  int music = 100;
+  int effects = 100;
+};
+Volumes CurrentVolumes();
+// Back to the game's own level, 100 and 100.
+void ResetVolumes();
+
 // Device rates and buffer size of both backends.
 inline constexpr int kDeviceSampleRate = 48000;
 inline constexpr int kDeviceBufferFrames = 512;

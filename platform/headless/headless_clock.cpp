@@ -52,6 +52,9 @@ void SetClockReadHook(std::function<void()> hook) {
 void UseRealClock(bool on) {
   TheClocks().real = on;
 }
+bool UsingRealClock() {
+  return TheClocks().real;
+}
 void ResetClocks() {
   TheClocks() = Clocks{};
 }

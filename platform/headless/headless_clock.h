@@ -21,6 +21,7 @@ void SetClockReadHook(std::function<void()> hook);
 // Counter in nanoseconds (frequency 10^9) and milliseconds from the monotonic
 // clock, for measuring the real frame rhythm.
 void UseRealClock(bool on);
+bool UsingRealClock();
 
 // Back to hand-set clocks: frequency 1000000, both readings 0, no hook.
 void ResetClocks();

@@ -1,4 +1,8 @@
+#include <chrono>
+
+#include "platform/common/deadline_wait.h"
 #include "platform/headless/faults.h"
+#include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_window_slot.h"
 #include "platform/window.h"
 
@@ -31,6 +35,55 @@ bool QuitRequested() {
   return TheWindowing().queue.quitRequested;
 }
 
+const std::vector<WaitRecord>& WaitsMade() {
+  return TheWindowing().waits;
+}
+
+void SetWaitHook(std::function<void(DeadlineClock clock, std::int64_t deadline)> hook) {
+  TheWindowing().waitHook = std::move(hook);
+}
+
+namespace {
+
+bool MessageWaiting() {
+  const common::MessageQueue& queue = TheWindowing().queue;
+  return !queue.messages.empty() || queue.quitRequested;
+}
+
+// Nanoseconds from the real clock's reading to just past the deadline;
+// negative once passed. The real clocks are the monotonic clock's
+// nanoseconds and milliseconds, read here without the clock's hook.
+std::int64_t NanosecondsLeft(DeadlineClock clock, std::int64_t deadline) {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  if (clock == DeadlineClock::Counter) {
+    return deadline - std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+  }
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  const auto ahead =
+      static_cast<std::uint32_t>(milliseconds) - static_cast<std::uint32_t>(deadline);
+  return -std::int64_t{static_cast<std::int32_t>(ahead)} * 1000000;
+}
+
+// Nothing can post a message meanwhile (the queue has one thread), so the
+// wait only sleeps.
+void SleepPastDeadline(DeadlineClock clock, std::int64_t deadline) {
+  for (std::int64_t left = NanosecondsLeft(clock, deadline); left >= 0;
+       left = NanosecondsLeft(clock, deadline)) {
+    common::SleepBeforeSpin(left);
+  }
+}
+
+// By hand, the time slept through ends just past the deadline.
+void StepPastDeadline(DeadlineClock clock, std::int64_t deadline) {
+  if (clock == DeadlineClock::Counter) {
+    SetCounter(deadline + 1);
+  } else {
+    SetMilliseconds(static_cast<std::uint32_t>(deadline + 1));
+  }
+}
+
+}  // namespace
+
 void RunModalLoop() {
   auto& messages = TheWindowing().queue.messages;
   while (!messages.empty()) {
@@ -60,6 +113,20 @@ bool PollMessage(Message& message) {
     ++state.modeSwitches;
   }
   return true;
+}
+
+void WaitForMessageUntil(DeadlineClock clock, std::int64_t deadline) {
+  if (RecordCall("WaitForMessageUntil") || headless::MessageWaiting()) {
+    return;
+  }
+  TheWindowing().waits.push_back(headless::WaitRecord{clock, deadline});
+  if (TheWindowing().waitHook) {
+    TheWindowing().waitHook(clock, deadline);
+  } else if (headless::UsingRealClock()) {
+    headless::SleepPastDeadline(clock, deadline);
+  } else {
+    headless::StepPastDeadline(clock, deadline);
+  }
 }
 
 bool TranslateMessage(const Message& message) {

@@ -146,6 +146,7 @@ void ResetHeadlessSound() {
     CloseOpenDevice();
   }
   restoreRefused = false;
+  mixer::ResetVolumes();
 }
 
 }  // namespace headless

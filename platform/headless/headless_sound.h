@@ -48,8 +48,9 @@ void MarkAllBuffersLost();
 // While on, every RestoreSoundBuffer is refused (the device is still taken).
 void RefuseRestore(bool refuse);
 
-// Closes the device, ends every buffer and clears RefuseRestore; the music
-// source stays attached (the music has its own reset).
+// Closes the device, ends every buffer, clears RefuseRestore and sets both
+// volumes back to 100; the music source stays attached (the music has its
+// own reset).
 void ResetHeadlessSound();
 
 }  // namespace platform::headless

@@ -56,6 +56,21 @@ void QueueKeyUp(std::uintptr_t key);
 void QueueCloseRequest();
 
 std::size_t QueuedMessageCount();
+
+// One wait of the loop between frames (WaitForMessageUntil), as asked.
+struct WaitRecord {
+  DeadlineClock clock = DeadlineClock::Counter;
+  std::int64_t deadline = 0;
+  bool operator==(const WaitRecord&) const = default;
+};
+// Every wait that found no message waiting, in order.
+const std::vector<WaitRecord>& WaitsMade();
+
+// Runs in place of the time a wait sleeps through: it may queue messages
+// (a key pressed during the wait) and set the clocks, as that time would.
+// Without a hook, a wait moves the hand-set clock just past the deadline,
+// or on the real clock sleeps until it has passed.
+void SetWaitHook(std::function<void(DeadlineClock clock, std::int64_t deadline)> hook);
 bool QuitRequested();
 
 // Plays a modal loop such as a message box runs: takes, translates and
@@ -72,7 +87,7 @@ const std::vector<ShownMessageBox>& MessageBoxesShown();
 void SetMessageBoxHook(std::function<void()> hook);
 
 // Forgets the window, the registered classes, the queue, a pending quit, the
-// boxes shown and the hook; the screen goes back to 640 x 480.
+// boxes shown, the waits made and both hooks; the screen goes back to 640 x 480.
 void ResetWindowing();
 
 }  // namespace platform::headless

@@ -30,6 +30,8 @@ struct Windowing {
   int screenHeight = 480;
   std::vector<ShownMessageBox> boxes;
   std::function<void()> boxHook;
+  std::vector<headless::WaitRecord> waits;
+  std::function<void(DeadlineClock, std::int64_t)> waitHook;
 };
 
 Windowing& TheWindowing();

@@ -125,6 +125,10 @@ void TakeSdlEvents() {
 
 }  // namespace
 
+bool sdl::MessageWaiting() {
+  return !TheQueue().messages.empty() || TheQueue().quitRequested;
+}
+
 bool PollMessage(Message& message) {
   TakeSdlEvents();
   sdl::RepeatHeldDirection(Post);

@@ -27,6 +27,9 @@ Window& TheWindow();
 // A window that exists and is not yet destroyed.
 bool IsLiveWindow(WindowHandle window);
 
+// Whether a message waits in the window's queue (or the quit message).
+bool MessageWaiting();
+
 // Puts the live window on the whole screen when it is framed, in its frame
 // when it is on the whole screen.
 void SwitchWindowMode(Window& window);

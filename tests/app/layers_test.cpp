@@ -12,6 +12,7 @@
 
 #include "app/application.h"
 #include "app/game_layers.h"
+#include "app/options.h"
 #include "app/win_main.h"
 #include "assets/data_files.h"
 #include "audio/music.h"
@@ -54,6 +55,7 @@ class LayersTest : public ::testing::Test {
     platform::headless::ResetMusicPlatform();
     // The music engine's steps answer the same fault injection as the platform's.
     music::SetStepCheck(&platform::headless::RecordCall);
+    options = Options{};
   }
   void TearDown() override {
     // A failed start leaves the layers' objects to the shutdown; run it
@@ -61,6 +63,7 @@ class LayersTest : public ::testing::Test {
     ShutdownApplication();
     platform::headless::SetCallRecording(false);
     platform::headless::ResetFaults();
+    options = Options{};
   }
 
   static int RunProgram() {
@@ -296,6 +299,52 @@ TEST_F(LayersTest, RunEndsWithEscapeAndNoBox) {
   EXPECT_TRUE(platform::headless::MainWindowState().destroyed);
   EXPECT_EQ(gameState.playing, 0);
   ExpectEverythingReleased();
+}
+
+// The title music as the device pulls it, at the volumes of the options, and
+// the notes the performance played meanwhile.
+struct TitleSound {
+  std::vector<float> samples;
+  std::size_t notes = 0;
+};
+
+TEST_F(LayersTest, TheMusicVolumeScalesTheTitleMusicAndMutedItPlaysOnSilently) {
+  if (!DataFilesBuilt()) {
+    GTEST_SKIP() << "the data files are not built in " << std::filesystem::current_path();
+  }
+  const auto hear = [this](int musicVolume, bool mute) {
+    TearDown();
+    SetUp();
+    options.musicVolume = musicVolume;
+    options.mute = mute;
+    platform::headless::SetMusicSampleRate(0);  // the device's rate, as the game runs
+    EXPECT_EQ(InitApplication(platform::ProgramInstance(), platform::ShowCommand::Default), 1);
+    TitleSound heard;
+    constexpr int kPull = 512;             // one callback of the device
+    heard.samples.resize(2 * kPull * 94);  // about one second
+    for (std::size_t done = 0; done < heard.samples.size(); done += 2 * kPull) {
+      platform::headless::PullOutput(heard.samples.data() + done, kPull);
+    }
+    heard.notes = platform::headless::MusicNotesPlayed().size();
+    ShutdownApplication();
+    return heard;
+  };
+  const TitleSound full = hear(100, false);
+  const TitleSound half = hear(50, false);
+  const TitleSound muted = hear(100, true);
+  const TitleSound zero = hear(0, false);
+  if (std::all_of(full.samples.begin(), full.samples.end(), [](float s) { return s == 0; })) {
+    GTEST_SKIP() << "no sound font: the music is silent";
+  }
+  ASSERT_GT(full.notes, 0u);
+  for (std::size_t i = 0; i < full.samples.size(); ++i) {
+    ASSERT_EQ(half.samples[i], 0.5f * full.samples[i]) << "sample " << i;
+    ASSERT_EQ(muted.samples[i], 0.0f) << "sample " << i;
+    ASSERT_EQ(zero.samples[i], 0.0f) << "sample " << i;
+  }
+  EXPECT_EQ(half.notes, full.notes);
+  EXPECT_EQ(muted.notes, full.notes) << "muted, the music plays on";
+  EXPECT_EQ(zero.notes, full.notes);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/main_loop.h"
+#include "app/options.h"
 #include "fake_layers.h"
 #include "platform/clock.h"
 #include "shell_fixture.h"
@@ -82,6 +83,134 @@ TEST_F(LoopTest, FramesRunOnlyWhenTheClockIsPastTheDeadline) {
     ResetAll();
     EXPECT_EQ(RunScript(script), script.frameReadings);
   }
+}
+
+TEST_F(LoopTest, LowPowerRunsTheSameFramesAndWaitsForEachDeadline) {
+  for (const ClockScript& script : kScripts) {
+    SCOPED_TRACE(script.name);
+    ResetAll();
+    options.lowPower = true;
+    EXPECT_EQ(RunScript(script), script.frameReadings);
+    // Each pass short of the deadline waits for that deadline, on the clock chosen.
+    const auto clock = script.frequency != 0 ? platform::DeadlineClock::Counter
+                                             : platform::DeadlineClock::Milliseconds;
+    for (const platform::headless::WaitRecord& wait : platform::headless::WaitsMade()) {
+      EXPECT_EQ(wait.clock, clock);
+    }
+  }
+}
+
+// Time moves one tick per clock reading, as when the busy loop spins; a key
+// pressed at a time arrives just after the reading at that time, a quit at
+// the end time. A wait sleeps through to whichever comes first: the next
+// arrival (which it then takes a tick to wake from) or the deadline. Either
+// way the same frames start at the same readings, and every key press is
+// dispatched before the next frame.
+struct Timeline {
+  std::vector<std::int64_t> keyTimes;  // ascending
+  std::int64_t end = 0;
+  std::int64_t now = 0;
+  std::size_t nextKey = 0;
+
+  void Arrive(std::int64_t until) {
+    for (; nextKey < keyTimes.size() && keyTimes[nextKey] <= until; ++nextKey) {
+      platform::headless::QueueKeyDown(platform::kKeyLeft);
+    }
+    if (until >= end) {
+      platform::PostQuitMessage(0);
+    }
+  }
+
+  void Read() {
+    platform::headless::SetCounter(now);
+    Arrive(now++);
+  }
+
+  void Wait(std::int64_t deadline) {
+    std::int64_t next = end;
+    if (nextKey < keyTimes.size()) {
+      next = std::min(next, keyTimes[nextKey]);
+    }
+    if (next <= deadline) {
+      Arrive(next);
+      now = next + 1;
+    } else {
+      now = deadline + 1;
+    }
+  }
+};
+
+class PacingTest : public LoopTest {
+ protected:
+  // The frames, each with its reading, and the dispatches, in order.
+  std::vector<std::string> Run(bool lowPower, Timeline timeline) {
+    options.lowPower = lowPower;
+    platform::headless::SetCounterFrequency(1000);  // a period of 16 ticks
+    std::int64_t shown = 0;
+    platform::headless::SetClockReadHook([&] {
+      shown = timeline.now;
+      timeline.Read();
+    });
+    platform::headless::SetWaitHook(
+        [&](platform::DeadlineClock, std::int64_t deadline) { timeline.Wait(deadline); });
+    std::vector<std::string> frames;
+    fake::TheLayers().onFrame = [&] { frames.push_back("frame at " + std::to_string(shown)); };
+    EXPECT_EQ(RunMainLoop(), 0);
+    std::vector<std::string> order;
+    std::size_t frame = 0;
+    for (const std::string& call : CallsAmong({"DispatchMessage", "RenderFrame"})) {
+      order.push_back(call == "RenderFrame" ? frames[frame++] : call);
+    }
+    return order;
+  }
+};
+
+TEST_F(PacingTest, LowPowerGivesTheBusyLoopsFramesAndHandlesKeysBeforeTheNextFrame) {
+  // The first frame is at 1, then every 17 ticks: 18, 35, 52, ...
+  const Timeline timelines[] = {
+      {{}, 120},                           // the title screen: no key at all
+      {{5, 17, 18, 30, 30, 51, 52}, 100},  // mid-wait, at the deadline, at a frame's reading
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 60},   // one after another
+      {{34, 35, 36}, 35},                  // the quit at a frame's reading
+  };
+  for (const Timeline& timeline : timelines) {
+    SCOPED_TRACE(::testing::Message() << "ends at " << timeline.end);
+    ResetAll();
+    const std::vector<std::string> busy = Run(false, timeline);
+    EXPECT_TRUE(platform::headless::WaitsMade().empty()) << "the busy loop never waits";
+    ResetAll();
+    const std::vector<std::string> lowPower = Run(true, timeline);
+    EXPECT_FALSE(platform::headless::WaitsMade().empty());
+    EXPECT_EQ(lowPower, busy);
+  }
+}
+
+// Without a hook a wait leaves the hand-set clock just past the deadline;
+// with a message or a quit waiting, or when it fails, it returns at once.
+TEST_F(LoopTest, HeadlessWaitPassesTheDeadlineOrReturnsAtOnce) {
+  using platform::DeadlineClock;
+  using platform::headless::WaitRecord;
+  platform::headless::SetCounter(10);
+  platform::WaitForMessageUntil(DeadlineClock::Counter, 500);
+  EXPECT_EQ(platform::CounterValue(), 501);
+  platform::headless::SetMilliseconds(0xFFFFFFF0u);
+  platform::WaitForMessageUntil(DeadlineClock::Milliseconds, 0xFFFFFFFF);
+  EXPECT_EQ(platform::MillisecondsSinceStart(), 0u) << "across the wrap";
+  const std::vector<WaitRecord> waits = {{DeadlineClock::Counter, 500},
+                                         {DeadlineClock::Milliseconds, 0xFFFFFFFF}};
+  EXPECT_EQ(platform::headless::WaitsMade(), waits);
+
+  platform::headless::QueueKeyDown(platform::kKeySpace);
+  platform::WaitForMessageUntil(DeadlineClock::Counter, 900);
+  EXPECT_EQ(platform::headless::WaitsMade(), waits) << "no wait with a message waiting";
+  platform::headless::ResetWindowing();  // the queue and the waits made
+  platform::PostQuitMessage(0);
+  platform::WaitForMessageUntil(DeadlineClock::Counter, 900);
+  platform::headless::ResetWindowing();
+  platform::headless::FailCall("WaitForMessageUntil");
+  platform::WaitForMessageUntil(DeadlineClock::Counter, 900);
+  EXPECT_EQ(platform::CounterValue(), 501);
+  EXPECT_TRUE(platform::headless::WaitsMade().empty());
 }
 
 TEST_F(LoopTest, ClockChoice) {

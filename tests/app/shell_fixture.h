@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_sound.h"
 #include "platform/headless/headless_window.h"
 
 namespace grindo {
@@ -31,6 +32,7 @@ class ShellTest : public ::testing::Test {
     ResetGameRecords();
     ResetApplicationRecords();
     fake::ResetLayers();
+    platform::headless::ResetHeadlessSound();
     options = Options{};
   }
 

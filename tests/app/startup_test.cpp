@@ -9,6 +9,7 @@
 #include "app/window_proc.h"
 #include "fake_layers.h"
 #include "game/pending_error.h"
+#include "platform/common/mixer.h"
 #include "shell_fixture.h"
 
 namespace grindo {
@@ -166,6 +167,38 @@ TEST_F(ShellTest, AWindowAskedForIsFramedAtItsFactor) {
     EXPECT_EQ(window.height, 1080);
     EXPECT_EQ(window.title, "Spiel - Davadudir");
   }
+}
+
+// The player's volumes reach the output once the sound device is open and
+// before the music step starts the music.
+TEST_F(ShellTest, VolumesComeFromTheOptionsBeforeTheMusicStarts) {
+  struct Case {
+    int musicVolume;
+    int effectsVolume;
+    bool mute;
+    int music;  // as set on the output
+    int effects;
+  };
+  const Case cases[] = {
+      {100, 100, false, 100, 100}, {50, 100, false, 50, 100}, {100, 30, false, 100, 30},
+      {0, 0, false, 0, 0},         {70, 20, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.musicVolume << " " << c.effectsVolume << " " << c.mute);
+    ResetAll();
+    options.musicVolume = c.musicVolume;
+    options.effectsVolume = c.effectsVolume;
+    options.mute = c.mute;
+    platform::headless::FailCall("InitMusic");
+    EXPECT_EQ(InitApplication(platform::ProgramInstance(), platform::ShowCommand::Default), 0);
+    EXPECT_EQ(platform::mixer::CurrentVolumes().music, c.music);
+    EXPECT_EQ(platform::mixer::CurrentVolumes().effects, c.effects);
+  }
+  ResetAll();
+  options.mute = true;
+  platform::headless::FailCall("InitSoundEffects");
+  EXPECT_EQ(InitApplication(platform::ProgramInstance(), platform::ShowCommand::Default), 0);
+  EXPECT_EQ(platform::mixer::CurrentVolumes().music, 100) << "no device, no volume set";
 }
 
 // Step 3 and opening the thread library decide nothing.

@@ -313,6 +313,91 @@ TEST_F(SoundDeviceTest, MusicSourceIsMixedUnderTheEffectsUntilDetached) {
   EXPECT_EQ(counter.frames, 3000);
 }
 
+// A source of varied samples, each call going on where the last stopped,
+// counting what the mixer pulled.
+struct Ramp {
+  int framesPulled = 0;
+  static void Render(float* stereo, int frames, void* user) {
+    auto* ramp = static_cast<Ramp*>(user);
+    for (int i = 0; i < frames; ++i, ++ramp->framesPulled) {
+      const float phase = static_cast<float>(ramp->framesPulled % 97) / 97.0f;
+      stereo[2 * i] = 0.8f * phase - 0.4f;
+      stereo[2 * i + 1] = 0.3f - 0.7f * phase;
+    }
+  }
+};
+
+std::string Varied16(int frames) {
+  std::string bytes;
+  for (int i = 0; i < frames; ++i) {
+    const auto value = static_cast<std::int16_t>((i * 7919) % 40000 - 20000);
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>((value >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+TEST_F(SoundDeviceTest, VolumesScaleEachPartLinearlyAndFullVolumeChangesNoSample) {
+  struct Case {
+    int music;
+    int effects;
+    float musicGain;    // what reaches the device of the music's own samples
+    float effectsGain;  // of the effects' samples
+  };
+  const Case cases[] = {
+      {100, 100, 0.5f, 1.0f},  // the game's own levels
+      {50, 100, 0.25f, 1.0f},  // half the amplitude, about 6 dB down
+      {100, 50, 0.5f, 0.5f},  {0, 100, 0.0f, 1.0f},
+      {100, 0, 0.5f, 0.0f},   {0, 0, 0.0f, 0.0f},  // muted: both play on, silently
+      {250, -3, 0.5f, 0.0f},                       // taken as the nearer end
+  };
+  constexpr int kFrames = 1500;  // more than one music chunk
+  const std::string effectBytes = Varied16(1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "music " << c.music << ", effects " << c.effects);
+    headless::ResetHeadlessSound();
+    device = platform::CreateSoundDevice();
+    ASSERT_NE(device, nullptr);
+    Ramp ramp;
+    platform::AttachMusicSource(Ramp::Render, &ramp);
+    SoundBuffer* effect = Filled(Pcm(1, 48000, 16), effectBytes);
+    const std::vector<float> own = effect->frames;
+    platform::SetOutputVolumes(c.music, c.effects);
+    platform::PlaySoundBuffer(effect);
+    const std::vector<float> out = Pull(kFrames);
+
+    Ramp reference;
+    std::vector<float> music(2 * kFrames);
+    Ramp::Render(music.data(), kFrames, &reference);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const float voice = i < own.size() ? own[i] : 0.0f;
+      // The exact expression the mixer had before there were volumes, at 100.
+      const float expected = c.music == 100 && c.effects == 100
+                                 ? mixer::Limit(voice + mixer::kMusicGain * music[i])
+                                 : c.effectsGain * voice + c.musicGain * music[i];
+      ASSERT_EQ(out[i], expected) << "sample " << i;
+    }
+    EXPECT_EQ(ramp.framesPulled, kFrames) << "the music is pulled at any volume";
+    EXPECT_TRUE(headless::PlayingVoices().empty()) << "the effect ran to its end at any volume";
+    const mixer::Volumes volumes = mixer::CurrentVolumes();
+    EXPECT_EQ(volumes.music, std::clamp(c.music, 0, 100));
+    EXPECT_EQ(volumes.effects, std::clamp(c.effects, 0, 100));
+  }
+}
+
+TEST_F(SoundDeviceTest, AVolumeHoldsAcrossADeviceOpenedLaterAndTheResetRestoresFullVolume) {
+  platform::SetOutputVolumes(0, 40);
+  platform::ReleaseSoundDevice(device);
+  device = platform::CreateSoundDevice();
+  SoundBuffer* effect = Filled(Pcm(1, 48000, 16), Mono16(16384, 4));
+  platform::PlaySoundBuffer(effect);
+  EXPECT_FLOAT_EQ(Pull(1)[0], 0.4f * 0.5f);
+
+  headless::ResetHeadlessSound();
+  EXPECT_EQ(mixer::CurrentVolumes().music, 100);
+  EXPECT_EQ(mixer::CurrentVolumes().effects, 100);
+}
+
 TEST_F(SoundDeviceTest, LostBufferRefusesToPlayUntilRestored) {
   SoundBuffer* buffer = Filled(Pcm(1, 48000, 16), Mono16(8192, 50));
   platform::PlaySoundBuffer(buffer);

@@ -1,13 +1,14 @@
 """Shared pieces of the end-to-end tests: a private X server, the real game
 in a scratch copy of its data folder, key presses, screenshots read from XWD
-files, reference pictures read from PNG files, and levels of the recorded
-sound.
+files, reference pictures read from PNG files, levels of the recorded
+sound, the pictures the game draws and its processor time.
 
 Every process started here dies with the test (the kernel kills it when the
 test's own process goes away, whatever way that happens), and every wait has
 a deadline, so a broken game makes a test fail, never hang.
 """
 
+import array
 import ctypes
 import os
 import shutil
@@ -328,9 +329,9 @@ def display_refused(game):
 
 
 def launch(binary, folder, xserver, audio_file, logs, args=()):
-    """Starts the game and waits for its window; a start that the X server
-    refused is made again. Gives the game (a test that gets no window from
-    it fails on its own)."""
+    """Starts the game with the options args and waits for its window; a
+    start that the X server refused is made again. Gives the game (a test
+    that gets no window from it fails on its own)."""
     for attempt in range(1, START_ATTEMPTS + 1):
         game = Game(binary, folder, xserver, audio_file, logs, args)
         wait_until(lambda: display_refused(game) or not game.running() or
@@ -538,6 +539,79 @@ def audio_position(path):
         return os.path.getsize(path) // AUDIO_FRAME_BYTES
     except OSError:
         return 0
+
+
+def level(audio, start_frame, seconds, highpass=None):
+    """RMS of the left channel over seconds = (from, to) after start_frame,
+    measured by sox, optionally above a cut-off frequency."""
+    begin = start_frame / AUDIO_RATE + seconds[0]
+    command = ["sox", "-t", "f32", "-r", str(AUDIO_RATE), "-c", str(AUDIO_CHANNELS), audio,
+               "-n", "trim", f"{begin:.4f}", f"{seconds[1] - seconds[0]:.4f}", "remix", "1"]
+    if highpass:
+        command += ["highpass", str(highpass)]
+    command.append("stat")
+    done = subprocess.run(command, capture_output=True, text=True, timeout=30)
+    for line in done.stderr.splitlines():
+        if line.startswith("RMS     amplitude"):
+            return float(line.split()[-1])
+    fail(f"sox gave no level: {done.stderr}")
+
+
+def recorded_samples(audio, seconds):
+    """The first seconds of the recording as floats, both channels."""
+    with open(audio, "rb") as file:
+        data = file.read(int(AUDIO_RATE * seconds) * AUDIO_FRAME_BYTES)
+    samples = array.array("f")
+    samples.frombytes(data[:len(data) - len(data) % AUDIO_FRAME_BYTES])
+    return samples
+
+
+def music_start(audio):
+    """The first frame of the recording that is not silent."""
+    samples = recorded_samples(audio, 10)
+    for index in range(0, len(samples), AUDIO_CHANNELS):
+        if abs(samples[index]) > 1e-4:
+            return index // AUDIO_CHANNELS
+    fail("the recording is silent: no music at start-up")
+
+
+# ---------------------------------------------------------------- the running game
+
+def main_thread_cpu_seconds(pid):
+    """User and system time of the process's main thread so far."""
+    with open(f"/proc/{pid}/task/{pid}/stat") as stat:
+        # The name in parentheses may hold spaces: count from its end.
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def recorded_frames(path):
+    """The frame lines a --record file holds so far (comments not counted)."""
+    try:
+        with open(path, "rb") as recording:
+            return sum(1 for line in recording if not line.lstrip().startswith(b"#"))
+    except FileNotFoundError:
+        return 0
+
+
+def frames_per_second(record_path, seconds):
+    """How many frames a second the game ran, from its --record file: the
+    recorder writes whole lines, a frame each, at flushes half a second
+    apart, so the rate is taken between the first and the last flush seen
+    within seconds."""
+    flushes = []
+    last = recorded_frames(record_path)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        frames = recorded_frames(record_path)
+        if frames != last:
+            flushes.append((time.monotonic(), frames))
+            last = frames
+        time.sleep(0.005)
+    if len(flushes) < 2:
+        fail(f"the recording grew {len(flushes)} times in {seconds} s: the frames stopped")
+    (start, first), (end, final) = flushes[0], flushes[-1]
+    return (final - first) / (end - start)
 
 
 # ---------------------------------------------------------------- X11 client messages

@@ -14,7 +14,6 @@ the space bar plays again from the beginning.
 Usage: play_test.py GAME_BINARY REPLAY_BINARY
 """
 
-import array
 import os
 import subprocess
 import sys
@@ -97,34 +96,6 @@ def wait_for_picture(xserver, check, timeout, what, keep):
     return last[0]
 
 
-def level(audio, start_frame, seconds, highpass=None):
-    """RMS of the left channel over seconds = (from, to) after start_frame,
-    measured by sox, optionally above a cut-off frequency."""
-    begin = start_frame / lib.AUDIO_RATE + seconds[0]
-    command = ["sox", "-t", "f32", "-r", str(lib.AUDIO_RATE), "-c", str(lib.AUDIO_CHANNELS), audio,
-               "-n", "trim", f"{begin:.4f}", f"{seconds[1] - seconds[0]:.4f}", "remix", "1"]
-    if highpass:
-        command += ["highpass", str(highpass)]
-    command.append("stat")
-    done = subprocess.run(command, capture_output=True, text=True, timeout=30)
-    for line in done.stderr.splitlines():
-        if line.startswith("RMS     amplitude"):
-            return float(line.split()[-1])
-    lib.fail(f"sox gave no level: {done.stderr}")
-
-
-def music_start(audio):
-    """The first frame of the recording that is not silent."""
-    with open(audio, "rb") as file:
-        data = file.read(lib.AUDIO_RATE * lib.AUDIO_FRAME_BYTES * 10)
-    samples = array.array("f")
-    samples.frombytes(data[:len(data) - len(data) % lib.AUDIO_FRAME_BYTES])
-    for index in range(0, len(samples), lib.AUDIO_CHANNELS):
-        if abs(samples[index]) > 1e-4:
-            return index // lib.AUDIO_CHANNELS
-    lib.fail("the recording is silent: no music at start-up")
-
-
 def check_window_covers_screen(xserver, window):
     info = xserver.tool(["xwininfo", "-id", str(window)])
     for expected in ("Absolute upper-left X:  0", "Absolute upper-left Y:  0",
@@ -167,10 +138,10 @@ def steps(game, xserver, refs, audio, keep):
     check_window_covers_screen(xserver, window)
     if not lib.wait_until(lambda: lib.audio_position(audio) > lib.AUDIO_RATE * 3, 10):
         lib.fail("the sound recording did not grow: the sound device is not running")
-    launch = music_start(audio)
+    launch = lib.music_start(audio)
     lib.wait_until(lambda: lib.audio_position(audio) > launch + lib.AUDIO_RATE * SOUND_WINDOW[1],
                    10)
-    music = level(audio, launch, SOUND_WINDOW)
+    music = lib.level(audio, launch, SOUND_WINDOW)
     if music < 0.005:
         lib.fail(f"the music is not audible under the title screen (RMS {music:.5f})")
     xserver.focus(window)
@@ -217,12 +188,12 @@ def check_drip(audio, launch, played_from, music):
     if not lib.wait_until(lambda: lib.audio_position(audio) > played_from + lib.AUDIO_RATE *
                           SOUND_WINDOW[1], 10):
         lib.fail("the sound recording stopped during the game")
-    again = level(audio, played_from, SOUND_WINDOW)
+    again = lib.level(audio, played_from, SOUND_WINDOW)
     if again < 0.5 * music:
         lib.fail(f"the music is not audible during the game (RMS {again:.5f} after space, "
                  f"{music:.5f} at start-up)")
-    alone = level(audio, launch, SOUND_WINDOW, highpass=2000)
-    eating = level(audio, played_from, SOUND_WINDOW, highpass=2000)
+    alone = lib.level(audio, launch, SOUND_WINDOW, highpass=2000)
+    eating = lib.level(audio, played_from, SOUND_WINDOW, highpass=2000)
     if eating < 1.5 * alone:
         lib.fail(f"no drip heard while the hero ate dots: level above 2 kHz {eating:.5f}, "
                  f"the music alone {alone:.5f}")

@@ -1,0 +1,91 @@
+"""--low-power on a 640 x 480 X screen: the title keeps coming at 60
+frames a second, as the game's own --record file counts them; meanwhile the game's main thread uses only a small part of one
+processor (the busy loop uses all of it); and the space bar still starts a
+game, which Escape ends with exit code 0.
+
+Usage: low_power_test.py GAME_BINARY REPLAY_BINARY
+"""
+
+import os
+import sys
+import time
+
+import e2e_lib as lib
+import play_test
+
+MEASURED_SECONDS = 3
+FRAMES_PER_SECOND = (57, 63)
+# Far below the whole processor that spinning takes, far above what waiting
+# needs: a loop that spins cannot pass, a loaded machine does not fail it.
+MOST_PROCESSOR = 0.5
+
+
+def check(game_binary, replay, scratch, xserver):
+    data_source = os.path.dirname(os.path.abspath(game_binary))
+    start = play_test.replay_frames(replay, data_source, scratch, "start", [".", "S", ".", "."], 1)
+    title, first_play = start[0], start[2]
+    run = os.path.join(scratch, "run")
+    lib.copy_data(game_binary, run)
+    audio = os.path.join(scratch, "heard.f32")
+    keep = os.path.abspath("low_power_test-last-screen.ppm")
+    record = os.path.join(scratch, "frames.script")
+    game = lib.launch(game_binary, run, xserver, audio, scratch,
+                      ["--low-power", "--record", record])
+    try:
+        steps(game, xserver, title, first_play, keep, record)
+    except lib.TestFailure as failure:
+        lib.fail(f"{failure}{lib.game_output(game)}")
+    finally:
+        game.close()
+
+
+def steps(game, xserver, title, first_play, keep, record):
+    play_test.wait_for_picture(xserver, lambda p: play_test.matches(p, title, play_test.WHOLE),
+                               10, "the screen never showed the title frame", keep)
+    window = xserver.find_window(lib.TITLE, 5)
+    if window is None:
+        lib.fail(f"no window titled {lib.TITLE!r} on screen")
+
+    used_before = lib.main_thread_cpu_seconds(game.process.pid)
+    measured_from = time.monotonic()
+    rate = lib.frames_per_second(record, MEASURED_SECONDS)
+    used = lib.main_thread_cpu_seconds(game.process.pid) - used_before
+    share = used / (time.monotonic() - measured_from)
+    if not FRAMES_PER_SECOND[0] <= rate <= FRAMES_PER_SECOND[1]:
+        lib.fail(f"the title came at {rate:.1f} frames a second, not 60")
+    if share > MOST_PROCESSOR:
+        lib.fail(f"the main thread used {100 * share:.0f} % of a processor while waiting")
+
+    xserver.focus(window)
+    xserver.key("space")
+    play_test.wait_for_picture(
+        xserver, lambda p: play_test.matches(p, first_play, play_test.STATUS_ROW) and
+        play_test.matches(p, first_play, play_test.START_CELL), 5,
+        "space started no game showing the hero at its start and score 1", keep)
+    xserver.key("Escape")
+    code = game.wait_exit(5)
+    if code != 0:
+        lib.fail(f"Escape did not end the game with exit code 0 (got {code})")
+    print(f"PASS: {rate:.1f} title frames a second, main thread at {100 * share:.1f} % "
+          "of a processor, space and Escape answered")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        sys.exit(2)
+    lib.require_tools("Xvfb", "xdotool", "xwd")
+    game_binary, replay = sys.argv[1], sys.argv[2]
+    scratch = lib.Scratch()
+    xserver = None
+    try:
+        xserver = lib.XServer(scratch.path)
+        check(game_binary, replay, scratch.path, xserver)
+    finally:
+        if xserver is not None:
+            xserver.close()
+        scratch.close()
+
+
+if __name__ == "__main__":
+    lib.run_main(main)

@@ -1,0 +1,85 @@
+"""The player's loudness, heard in the recorded sound on a 640 x 480 X
+screen: with --music-volume 50 the title music plays at about half the
+level of a start without options (both measured here, over the same
+stretch after the music's own start); with --mute the recording holds
+nothing but silence while the title runs, and the game runs on.
+
+Usage: sound_options_test.py GAME_BINARY SECONDS
+(SECONDS: how long each start is recorded, at least 4)
+"""
+
+import os
+import sys
+
+import e2e_lib as lib
+
+# After the music's start: the stretch whose levels are compared.
+TITLE_STRETCH = (0.3, 3.3)
+# Half the amplitude, give or take what a start's timing changes in the
+# music (the title sends its tempo on every frame).
+HALF = (0.4, 0.6)
+
+
+def record_title(game_binary, scratch, xserver, name, args, seconds):
+    """Runs the game with args on the title screen for seconds of recorded
+    sound; gives the recording's path."""
+    run = os.path.join(scratch, name)
+    logs = os.path.join(scratch, f"{name}-logs")
+    os.makedirs(logs)
+    lib.copy_data(game_binary, run)
+    audio = os.path.join(scratch, f"{name}.f32")
+    game = lib.launch(game_binary, run, xserver, audio, logs, args)
+    try:
+        if xserver.find_window(lib.TITLE, 10) is None:
+            lib.fail(f"{name}: no window titled {lib.TITLE!r}{lib.game_output(game)}")
+        if not lib.wait_until(lambda: lib.audio_position(audio) > lib.AUDIO_RATE * seconds, 30):
+            lib.fail(f"{name}: the sound recording did not grow{lib.game_output(game)}")
+        if not game.running():
+            lib.fail(f"{name}: the game ended on the title screen{lib.game_output(game)}")
+    finally:
+        game.close()
+    return audio
+
+
+def check(game_binary, seconds, scratch, xserver):
+    full = record_title(game_binary, scratch, xserver, "default", [], seconds)
+    half = record_title(game_binary, scratch, xserver, "half", ["--music-volume", "50"], seconds)
+    muted = record_title(game_binary, scratch, xserver, "muted", ["--mute"], seconds)
+
+    full_level = lib.level(full, lib.music_start(full), TITLE_STRETCH)
+    half_level = lib.level(half, lib.music_start(half), TITLE_STRETCH)
+    if full_level < 0.005:
+        lib.fail(f"the title music is not audible without options (RMS {full_level:.5f})")
+    ratio = half_level / full_level
+    if not HALF[0] <= ratio <= HALF[1]:
+        lib.fail(f"--music-volume 50 gave {ratio:.3f} of the default level "
+                 f"(RMS {half_level:.5f} against {full_level:.5f}), not about half")
+
+    samples = lib.recorded_samples(muted, seconds)
+    if len(samples) < lib.AUDIO_RATE * lib.AUDIO_CHANNELS * (seconds - 1):
+        lib.fail(f"--mute: only {len(samples)} samples recorded")
+    loudest = max(abs(s) for s in samples)
+    if loudest != 0.0:
+        lib.fail(f"--mute: the recording is not silent (a sample of {loudest:.6f})")
+    print(f"PASS: --music-volume 50 at {ratio:.3f} of the default level, --mute silent")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        sys.exit(2)
+    lib.require_tools("Xvfb", "xdotool", "sox")
+    game_binary, seconds = sys.argv[1], max(4, int(sys.argv[2]))
+    scratch = lib.Scratch()
+    xserver = None
+    try:
+        xserver = lib.XServer(scratch.path)
+        check(game_binary, seconds, scratch.path, xserver)
+    finally:
+        if xserver is not None:
+            xserver.close()
+        scratch.close()
+
+
+if __name__ == "__main__":
+    lib.run_main(main)
