@@ -2,10 +2,11 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "platform/file/regular_file.h"
 
 namespace grindo {
 
@@ -109,24 +110,13 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-struct FileClose {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes) {
-  std::unique_ptr<std::FILE, FileClose> file(std::fopen(path, "rb"));
-  if (file == nullptr) {
+  file::RegularFile file;
+  if (file.Open(path) != file::OpenResult::kOpened || file.Size() > kMaxBmpFileBytes) {
     return false;
   }
-  std::uint8_t chunk[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-    if (bytes->size() + got > kMaxBmpFileBytes) {
-      return false;
-    }
-    bytes->insert(bytes->end(), chunk, chunk + got);
-  }
-  return std::ferror(file.get()) == 0;
+  bytes->resize(static_cast<std::size_t>(file.Size()));
+  return file.Read(bytes->data(), bytes->size()) == bytes->size() && !file.Failed();
 }
 
 }  // namespace

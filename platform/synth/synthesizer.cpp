@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file/regular_file.h"
+
 namespace grindo {
 
 namespace platform::synth {
@@ -31,15 +33,6 @@ void QuietFluidSynthLog() {
   fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
   fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
   fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
-}
-
-bool FileExists(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    return false;
-  }
-  std::fclose(file);
-  return true;
 }
 
 void ApplySettings(fluid_settings_t* settings, int sampleRate) {
@@ -120,7 +113,10 @@ bool MusicSynth::Create(int sampleRate, const std::vector<std::string>& fontPath
   }
   sampleRate_ = sampleRate;
   for (const std::string& path : fontPaths) {
-    if (FileExists(path)) {
+    // FluidSynth opens the font itself, the ordinary way: a FIFO or a device
+    // in its place would hold the start-up for ever, so only a regular file
+    // is handed over.
+    if (file::IsReadableRegularFile(path.c_str())) {
       fontId_ = fluid_synth_sfload(fluid_->synth, path.c_str(), 1);
       if (fontId_ >= 0) {
         return true;
