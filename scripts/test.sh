@@ -16,5 +16,10 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 bash scripts/build.sh build-asan -DGRINDO_SANITIZE=ON -DGRINDO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
+# The real binary once under the sanitizers too (the SDL backend, FluidSynth's
+# thread, the real shutdown): the play test, the system libraries' own leaks
+# suppressed by tests/hardening/lsan.supp.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -R '^e2e_play$'
 
 bash scripts/run-fuzzers.sh "${FUZZ_SECONDS:-15}"

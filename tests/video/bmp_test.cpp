@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -234,11 +233,11 @@ TEST(BmpDecode, RunLengthCodedDataThatLeavesTheFileOrThePictureIsRefused) {
   };
   constexpr std::size_t kRuns = 54 + 16;  // where the coded rows start
   const Case cases[] = {
-      {"truncated", [](Bytes& b) { b.resize(b.size() - 3); }},
+      {"truncated", [](Bytes& b) { b.erase(b.end() - 3, b.end()); }},
       {"longer than the file", [](Bytes& b) { Put32(b, 34, 40); }},
       {"no end mark",
        [](Bytes& b) {
-         b.resize(b.size() - 2);
+         b.erase(b.end() - 2, b.end());
          Put32(b, 34, 0);
        }},
       {"the end mark after the given length", [](Bytes& b) { Put32(b, 34, 20); }},
@@ -249,7 +248,7 @@ TEST(BmpDecode, RunLengthCodedDataThatLeavesTheFileOrThePictureIsRefused) {
       {"a row above the top",
        [](Bytes& b) {
          // The top row's run and the end mark become two row ends.
-         std::fill(b.begin() + kRuns + 18, b.end(), std::uint8_t{0});
+         b[kRuns + 18] = b[kRuns + 19] = b[kRuns + 20] = b[kRuns + 21] = 0;
          b.push_back(0);
          b.push_back(1);
          Put32(b, 34, static_cast<std::uint32_t>(b.size() - kRuns));
