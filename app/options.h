@@ -10,15 +10,17 @@ namespace grindo {
 enum class ScreenMode { FullScreen, Window };
 
 struct Options {
-  std::string dataDir;  // empty: the current folder
+  std::string dataDir = "";  // empty: the current folder
   ScreenMode screenMode = ScreenMode::FullScreen;
   int scale = 0;          // in a window; 0: the largest whole factor that fits 90 % of the desktop
   int musicVolume = 100;  // 0 to 100; 100 is the game's own loudness
   int effectsVolume = 100;  // 0 to 100
   bool mute = false;
-  bool lowPower = false;   // wait between frames instead of spinning
-  std::string recordFile;  // empty: no recording
-  std::string playFile;    // empty: the keyboard plays
+  bool lowPower = false;        // wait between frames instead of spinning
+  std::string recordFile = "";  // empty: no recording
+  std::string playFile = "";    // empty: the keyboard plays
+
+  bool operator==(const Options&) const = default;
 };
 
 // The options in force for this run; the defaults until the command line is read.

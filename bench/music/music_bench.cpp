@@ -12,7 +12,7 @@ namespace grindo {
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = 48000;          // the device rate the game opens
 constexpr int kCallbackFrames = 512;  // a typical audio callback
 
 // InitMusic as the game runs it: the three files, the sound font, the

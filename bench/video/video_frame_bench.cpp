@@ -1,6 +1,7 @@
 // Cost of composing and presenting whole frames on the headless display, each
 // as a multiple of one memcpy of a 640 x 480 x 2 frame measured in the same
-// run, and the same copies made with plain SDL_BlitSurface calls as a baseline.
+// repetition (the median of the per-repetition ratios), and the same copies
+// made with plain SDL_BlitSurface calls as a baseline.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -52,40 +53,46 @@ void SetUpDisplay() {
   }
 }
 
-double MedianMemcpyNanoseconds() {
-  std::vector<std::uint8_t> from(kFrameBytes, 1);
-  std::vector<std::uint8_t> to(kFrameBytes, 0);
-  std::vector<double> samples;
-  for (int i = 0; i < 501; ++i) {
-    const auto start = Clock::now();
-    std::memcpy(to.data(), from.data(), kFrameBytes);
-    benchmark::ClobberMemory();
-    samples.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
-    from[i % kFrameBytes] ^= 1;
-  }
-  std::nth_element(samples.begin(), samples.begin() + 250, samples.end());
-  return samples[250];
-}
-
+// One memcpy of a frame's bytes, timed.
 double MemcpyNanoseconds() {
-  static const double nanoseconds = MedianMemcpyNanoseconds();
+  static std::vector<std::uint8_t> from(kFrameBytes, 1);
+  static std::vector<std::uint8_t> to(kFrameBytes, 0);
+  const auto start = Clock::now();
+  std::memcpy(to.data(), from.data(), kFrameBytes);
+  benchmark::ClobberMemory();
+  const double nanoseconds = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  from[0] ^= 1;
   return nanoseconds;
 }
 
-// Runs body once per iteration with manual timing and reports its cost in memcpys.
+double Median(std::vector<double> values) {
+  if (values.empty()) {
+    return 0;
+  }
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// Runs body once per iteration with manual timing. Each iteration also times
+// one memcpy of a frame right before the body, and the figure reported is the
+// median over the iterations of body / memcpy: the machine's mood of the
+// moment moves both halves of a ratio alike.
 template <typename Body>
 void TimeFrames(benchmark::State& state, Body body) {
-  double total = 0;
+  std::vector<double> ratios;
+  std::vector<double> memcpys;
   for (auto _ : state) {
+    const double memcpyNs = MemcpyNanoseconds();
     const auto start = Clock::now();
     body();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(elapsed);
-    total += elapsed;
+    ratios.push_back(elapsed * 1e9 / memcpyNs);
+    memcpys.push_back(memcpyNs);
   }
-  state.counters["memcpy_ns"] = MemcpyNanoseconds();
-  state.counters["x_memcpy"] =
-      total * 1e9 / static_cast<double>(state.iterations()) / MemcpyNanoseconds();
+  state.counters["memcpy_ns"] = Median(memcpys);
+  state.counters["x_memcpy"] = Median(ratios);
 }
 
 void BM_Memcpy640x480x2(benchmark::State& state) {

@@ -1,15 +1,20 @@
 // Cost of showing one 640 x 480 RGB565 frame in a full-screen SDL window, per
-// frame: median and 99th percentile. Run by hand on the screen to measure,
-// for example under Xvfb at two sizes:
-//   xvfb-run -s "-screen 0 640x480x24" bin/video_present_bench
-//   xvfb-run -s "-screen 0 1280x1024x24" bin/video_present_bench
-// "renderer" as the first argument measures SDL's default renderer path with
-// a streaming texture instead, for comparison; "floor" measures SDL's own
-// window-surface update alone, without drawing anything into it.
+// frame: median and 99th percentile, presented back to back; then the rhythm
+// of the same presents paced at 60 Hz: the intervals between the ends of two
+// presents and their deviation from the 16.7 ms period. The window is made at
+// the desktop's size, as the game makes its own. Run by hand on a screen, or
+// at 640 x 480 up to 3840 x 2160 under a window manager with
+//   bash bench/video/present_sizes.sh build/bin/video_present_bench
+// The default frames change in every pixel, the worst case; "figures" as the
+// first argument presents play-like frames instead, where only moving figures
+// and a counter change. "renderer" measures SDL's default renderer path with a
+// streaming texture, for comparison; "floor" measures SDL's own update of the
+// whole window surface alone, without drawing anything into it.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,6 +29,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 600;
+constexpr double kPeriodMs = 1000.0 / 60.0;
+
+double Percentile(std::vector<double> values, int percent) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, values.size() * percent / 100)];
+}
+
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 platform::Surface PatternFrame(int frame) {
   platform::Surface surface;
@@ -33,6 +48,27 @@ platform::Surface PatternFrame(int frame) {
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       surface.pixels[std::size_t(y) * 640 + x] = static_cast<std::uint16_t>((x + frame) ^ (y * 33));
+    }
+  }
+  return surface;
+}
+
+// A play-like frame: a still picture with six 32 x 32 figures that move two
+// pixels a frame, and a counter that changes, as a running game looks.
+platform::Surface FiguresFrame(int frame) {
+  platform::Surface surface = PatternFrame(0);
+  for (int figure = 0; figure < 6; ++figure) {
+    const int left = (40 + 97 * figure + 2 * frame) % (640 - 32);
+    const int top = 64 + 60 * figure;
+    for (int y = top; y < top + 32; ++y) {
+      for (int x = left; x < left + 32; ++x) {
+        surface.pixels[std::size_t(y) * 640 + x] = static_cast<std::uint16_t>(0xFFE0 - figure);
+      }
+    }
+  }
+  for (int y = 456; y < 472; ++y) {
+    for (int x = 544; x < 624; ++x) {
+      surface.pixels[std::size_t(y) * 640 + x] = static_cast<std::uint16_t>(frame * 977 + x);
     }
   }
   return surface;
@@ -105,26 +141,47 @@ int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "window-surface";
   const bool renderer = std::strcmp(mode, "renderer") == 0;
   const bool floor = std::strcmp(mode, "floor") == 0;
+  const bool figures = std::strcmp(mode, "figures") == 0;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the game does
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("present bench", 0, 0, 640, 480,
-                                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN);
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+    std::fprintf(stderr, "SDL_GetDesktopDisplayMode: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow("present bench", 0, 0, desktop.w, desktop.h,
+                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
   if (window == nullptr) {
     std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
+  // A window manager maps and sizes the window a little later: wait for it.
+  for (int wait = 0; wait < 100; ++wait) {
+    SDL_PumpEvents();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w == desktop.w && h == desktop.h && wait >= 10) {
+      break;
+    }
+    SDL_Delay(10);
+  }
+  std::vector<platform::Surface> frames;
+  for (int frame = 0; frame < (figures ? 60 : 2); ++frame) {
+    frames.push_back(figures ? FiguresFrame(frame) : PatternFrame(frame));
+  }
+  std::vector<double> milliseconds;
+  std::vector<double> intervals;
+  std::vector<double> deviations;
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  std::vector<platform::Surface> frames;
-  frames.push_back(PatternFrame(0));
-  frames.push_back(PatternFrame(1));
-  std::vector<double> milliseconds;
   {
     std::unique_ptr<Presenter> presenter;
     if (renderer) {
@@ -134,19 +191,45 @@ int main(int argc, char** argv) {
     } else {
       presenter = std::make_unique<WindowSurfacePresenter>(window);
     }
-    for (int frame = 0; frame < kFrames + 10; ++frame) {
+    bool shown = true;
+    for (int frame = 0; shown && frame < kFrames + 10; ++frame) {
       SDL_PumpEvents();
       const auto start = Clock::now();
-      const bool shown = presenter->Present(frames[frame % 2]);
-      const double elapsed =
-          std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      if (!shown) {
-        std::fprintf(stderr, "present failed: %s\n", SDL_GetError());
-        break;
-      }
+      shown = presenter->Present(frames[static_cast<std::size_t>(frame) % frames.size()]);
       if (frame >= 10) {  // the first frames set the window surface up
-        milliseconds.push_back(elapsed);
+        milliseconds.push_back(Milliseconds(start, Clock::now()));
       }
+    }
+    // The same at 60 frames a second: each present starts on its own tick of
+    // a fixed schedule, and its end is when the player sees the frame. The
+    // wait spins, as the game's loop does, so the scheduler's wake-up is not
+    // counted.
+    const auto first = Clock::now();
+    Clock::time_point lastEnd;
+    for (int frame = 0; shown && frame < kFrames; ++frame) {
+      const auto tick =
+          first + std::chrono::microseconds(static_cast<long long>(frame * kPeriodMs * 1000.0));
+      while (Clock::now() < tick) {
+        // busy-waits for the tick, as the game's loop does
+      }
+      SDL_PumpEvents();
+      shown = presenter->Present(frames[static_cast<std::size_t>(frame) % frames.size()]);
+      const auto end = Clock::now();
+      if (frame > 0) {
+        const double interval = Milliseconds(lastEnd, end);
+        intervals.push_back(interval);
+        deviations.push_back(std::abs(interval - kPeriodMs));
+      }
+      lastEnd = end;
+    }
+    if (!shown) {
+      std::fprintf(stderr, "present failed: %s\n", SDL_GetError());
+      milliseconds.clear();
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface != nullptr) {
+      width = surface->w;
+      height = surface->h;
     }
   }
   SDL_DestroyWindow(window);
@@ -154,10 +237,11 @@ int main(int argc, char** argv) {
   if (milliseconds.empty()) {
     return 1;
   }
-  std::sort(milliseconds.begin(), milliseconds.end());
-  const std::size_t count = milliseconds.size();
-  std::printf("%s path, screen %dx%d, %zu frames: median %.3f ms, p99 %.3f ms, max %.3f ms\n", mode,
-              width, height, count, milliseconds[count / 2],
-              milliseconds[std::min(count - 1, count * 99 / 100)], milliseconds.back());
+  std::printf(
+      "%s path, window surface %dx%d (desktop %dx%d), %zu frames: median %.3f ms, p99 %.3f ms, "
+      "max %.3f ms; at 60 Hz: interval median %.3f ms, p99 %.3f ms, deviation p99 %.3f ms\n",
+      mode, width, height, desktop.w, desktop.h, milliseconds.size(), Percentile(milliseconds, 50),
+      Percentile(milliseconds, 99), Percentile(milliseconds, 100), Percentile(intervals, 50),
+      Percentile(intervals, 99), Percentile(deviations, 99));
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/common/startup_trace.h"
 #include "platform/file/regular_file.h"
 
 namespace grindo {
@@ -249,6 +250,8 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap* out) {
 }
 
 bool LoadBmpFile(const char* path, Bitmap* out) {
+  static bool traced = false;
+  startup_trace::MarkOnce(traced, "images-begin");
   std::vector<std::uint8_t> bytes;
   if (path == nullptr || !ReadWholeFile(path, &bytes)) {
     return false;

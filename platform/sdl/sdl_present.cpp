@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/common/startup_trace.h"
 
 namespace grindo {
 
@@ -25,37 +30,64 @@ bool IsXrgb8888(const SDL_PixelFormat& format) {
          format.Bmask == 0xFF;
 }
 
-using Pixels16 = std::uint16_t __attribute__((vector_size(16)));
-using Pixels32 = std::uint32_t __attribute__((vector_size(32)));
+// Four pixels a vector: plain SSE2 registers on x86-64.
+using Narrow4 = std::uint16_t __attribute__((vector_size(8)));
+using Wide4 = std::uint32_t __attribute__((vector_size(16)));
 
-// Eight pixels at a time; GCC and clang both keep this in SSE2 registers.
+Wide4 WidenFour(const std::uint16_t* from) {
+  Narrow4 narrow;
+  std::memcpy(&narrow, from, sizeof narrow);
+  const Wide4 pixel = __builtin_convertvector(narrow, Wide4);
+  const Wide4 red = (pixel >> 11) & 31;
+  const Wide4 green = (pixel >> 5) & 63;
+  const Wide4 blue = pixel & 31;
+  return 0xFF000000u | (((red << 3) | (red >> 2)) << 16) | (((green << 2) | (green >> 4)) << 8) |
+         ((blue << 3) | (blue >> 2));
+}
+
+void Store(std::uint32_t* to, Wide4 pixels) {
+  std::memcpy(to, &pixels, sizeof pixels);
+}
+
 void WidenRowToXrgb8888(const std::uint16_t* from, int count, std::uint32_t* to) {
   int x = 0;
-  for (; x + 8 <= count; x += 8) {
-    Pixels16 narrow;
-    std::memcpy(&narrow, from + x, sizeof narrow);
-    const Pixels32 pixel = __builtin_convertvector(narrow, Pixels32);
-    const Pixels32 red = (pixel >> 11) & 31;
-    const Pixels32 green = (pixel >> 5) & 63;
-    const Pixels32 blue = pixel & 31;
-    const Pixels32 wide = 0xFF000000u | (((red << 3) | (red >> 2)) << 16) |
-                          (((green << 2) | (green >> 4)) << 8) | ((blue << 3) | (blue >> 2));
-    std::memcpy(to + x, &wide, sizeof wide);
+  for (; x + 4 <= count; x += 4) {
+    Store(to + x, WidenFour(from + x));
   }
   for (; x < count; ++x) {
     to[x] = Xrgb8888Of(from[x]);
   }
 }
 
+// A row widened and each pixel written Scale times side by side.
+template <int Scale>
+void WidenAndRepeat(const std::uint16_t* from, int count, std::uint32_t* to) {
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const Wide4 p = WidenFour(from + x);
+    std::uint32_t* out = to + static_cast<std::ptrdiff_t>(x) * Scale;
+    if constexpr (Scale == 2) {
+      Store(out, __builtin_shufflevector(p, p, 0, 0, 1, 1));
+      Store(out + 4, __builtin_shufflevector(p, p, 2, 2, 3, 3));
+    } else if constexpr (Scale == 3) {
+      Store(out, __builtin_shufflevector(p, p, 0, 0, 0, 1));
+      Store(out + 4, __builtin_shufflevector(p, p, 1, 1, 2, 2));
+      Store(out + 8, __builtin_shufflevector(p, p, 2, 3, 3, 3));
+    } else {
+      static_assert(Scale == 4);
+      Store(out, __builtin_shufflevector(p, p, 0, 0, 0, 0));
+      Store(out + 4, __builtin_shufflevector(p, p, 1, 1, 1, 1));
+      Store(out + 8, __builtin_shufflevector(p, p, 2, 2, 2, 2));
+      Store(out + 12, __builtin_shufflevector(p, p, 3, 3, 3, 3));
+    }
+  }
+  for (; x < count; ++x) {
+    std::fill_n(to + static_cast<std::ptrdiff_t>(x) * Scale, Scale, Xrgb8888Of(from[x]));
+  }
+}
+
 // Each pixel of the row written repeat times side by side.
 void RepeatPixels(const std::uint32_t* from, int count, int repeat, std::uint32_t* to) {
-  if (repeat == 2) {
-    for (int x = 0; x < count; ++x) {
-      to[2 * x] = from[x];
-      to[2 * x + 1] = from[x];
-    }
-    return;
-  }
   for (int x = 0; x < count; ++x) {
     std::fill_n(to + static_cast<std::ptrdiff_t>(x) * repeat, repeat, from[x]);
   }
@@ -68,6 +100,64 @@ bool IsRgb565(const SDL_PixelFormat& format) {
 
 void StoreBytes(std::uint8_t* to, std::uint32_t value, int bytes) {
   std::memcpy(to, &value, static_cast<std::size_t>(bytes));  // little-endian machines only
+}
+
+// Bands of changed rows closer than this many frame rows are drawn and shown
+// as one; past kMostBands the whole changed span is one band.
+constexpr int kBandGap = 8;
+constexpr std::size_t kMostBands = 16;
+
+// Copies a finished output row into the window surface. The surface is read
+// next by the window system, not by us: streaming stores write it without
+// first reading each line into the cache.
+void CopyRowOut(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
+#if defined(__SSE2__)
+  const std::size_t head =
+      std::min(bytes, (16 - (reinterpret_cast<std::uintptr_t>(to) & 15)) & std::size_t{15});
+  std::memcpy(to, from, head);
+  std::size_t at = head;
+  for (; at + 64 <= bytes; at += 64) {
+    const auto* in = reinterpret_cast<const __m128i*>(from + at);
+    auto* out = reinterpret_cast<__m128i*>(to + at);
+    _mm_stream_si128(out, _mm_loadu_si128(in));
+    _mm_stream_si128(out + 1, _mm_loadu_si128(in + 1));
+    _mm_stream_si128(out + 2, _mm_loadu_si128(in + 2));
+    _mm_stream_si128(out + 3, _mm_loadu_si128(in + 3));
+  }
+  for (; at + 16 <= bytes; at += 16) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + at),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+  }
+  std::memcpy(to + at, from + at, bytes - at);
+#else
+  std::memcpy(to, from, bytes);
+#endif
+}
+
+// Makes the streamed rows visible before the window system is told of them.
+void FinishCopies() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
+// The first and last columns where two rows differ; false when they are equal.
+bool ChangedSpan(const std::uint16_t* now, const std::uint16_t* before, int count, int* left,
+                 int* right) {
+  if (std::memcmp(now, before, static_cast<std::size_t>(count) * 2) == 0) {
+    return false;
+  }
+  int first = 0;
+  while (now[first] == before[first]) {
+    ++first;
+  }
+  int last = count - 1;
+  while (now[last] == before[last]) {
+    --last;
+  }
+  *left = first;
+  *right = last;
+  return true;
 }
 
 struct SurfaceLock {
@@ -90,13 +180,38 @@ struct SurfaceLock {
 
 }  // namespace
 
+WindowPresenter::~WindowPresenter() {
+  if (watching_) {
+    SDL_DelEventWatch(&WindowPresenter::OnEvent, this);
+  }
+}
+
+// Runs where SDL queues the event. An exposed window has lost what it showed,
+// borders included; a resized one gets a new surface.
+int WindowPresenter::OnEvent(void* self, SDL_Event* event) {
+  auto* presenter = static_cast<WindowPresenter*>(self);
+  if (event->type == SDL_WINDOWEVENT && event->window.windowID == presenter->windowId_.load() &&
+      (event->window.event == SDL_WINDOWEVENT_EXPOSED ||
+       event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+       event->window.event == SDL_WINDOWEVENT_RESIZED)) {
+    presenter->repaint_.store(true);
+  }
+  return 0;
+}
+
 bool WindowPresenter::TargetChanged(const SDL_Surface* target, const Surface& frame) const {
   return target != target_ || target->w != targetWidth_ || target->h != targetHeight_ ||
          target->format->format != targetFormat_ || frame.width != frameWidth_ ||
          frame.height != frameHeight_;
 }
 
-void WindowPresenter::Adopt(SDL_Surface* target, const Surface& frame) {
+void WindowPresenter::Adopt(SDL_Window* window, SDL_Surface* target, const Surface& frame) {
+  windowId_.store(SDL_GetWindowID(window));
+  if (!watching_) {
+    SDL_AddEventWatch(&WindowPresenter::OnEvent, this);
+    watching_ = true;
+  }
+  const bool sameFormat = target_ != nullptr && target->format->format == targetFormat_;
   target_ = target;
   targetWidth_ = target->w;
   targetHeight_ = target->h;
@@ -120,28 +235,43 @@ void WindowPresenter::Adopt(SDL_Surface* target, const Surface& frame) {
   layout.left = (target->w - layout.width) / 2;
   layout.top = (target->h - layout.height) / 2;
   layout_ = layout;
-  colourOf_.clear();
-  if (!IsXrgb8888(*target->format) && !IsRgb565(*target->format)) {
-    colourOf_.resize(kRgb565Values);
-    for (std::uint32_t pixel = 0; pixel < kRgb565Values; ++pixel) {
-      const std::uint32_t wide = Xrgb8888Of(pixel);
-      colourOf_[pixel] =
-          SDL_MapRGB(target->format, (wide >> 16) & 0xFF, (wide >> 8) & 0xFF, wide & 0xFF);
+  if (!sameFormat) {
+    colourOf_.clear();
+    if (!IsXrgb8888(*target->format) && !IsRgb565(*target->format)) {
+      colourOf_.resize(kRgb565Values);
+      for (std::uint32_t pixel = 0; pixel < kRgb565Values; ++pixel) {
+        const std::uint32_t wide = Xrgb8888Of(pixel);
+        colourOf_[pixel] =
+            SDL_MapRGB(target->format, (wide >> 16) & 0xFF, (wide >> 8) & 0xFF, wide & 0xFF);
+      }
     }
   }
   // The borders are black once; after that only the picture is drawn.
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  shown_.clear();
   wholeSurfaceDirty_ = true;
 }
 
 void WindowPresenter::ConvertRow(const std::uint16_t* from, int count, int repeat,
-                                 std::uint8_t* to) const {
+                                 std::uint8_t* to) {
   const SDL_PixelFormat& format = *target_->format;
   if (IsXrgb8888(format)) {
     auto* out = reinterpret_cast<std::uint32_t*>(to);
-    if (repeat == 1) {
-      WidenRowToXrgb8888(from, count, out);
-      return;
+    switch (repeat) {
+      case 1:
+        WidenRowToXrgb8888(from, count, out);
+        return;
+      case 2:
+        WidenAndRepeat<2>(from, count, out);
+        return;
+      case 3:
+        WidenAndRepeat<3>(from, count, out);
+        return;
+      case 4:
+        WidenAndRepeat<4>(from, count, out);
+        return;
+      default:
+        break;
     }
     wideRow_.resize(static_cast<std::size_t>(count));
     WidenRowToXrgb8888(from, count, wideRow_.data());
@@ -162,23 +292,65 @@ void WindowPresenter::ConvertRow(const std::uint16_t* from, int count, int repea
   }
 }
 
-void WindowPresenter::DrawScaled(SDL_Surface* target, const Surface& frame) const {
+// The rows of the frame that differ from the one shown, gathered into a few
+// bands; the whole frame when nothing is known of what is shown.
+void WindowPresenter::FindChangedBands(const Surface& frame) {
+  bands_.clear();
+  if (shown_.size() != frame.pixels.size()) {
+    bands_.push_back(Band{0, frame.height - 1, 0, frame.width - 1});
+    return;
+  }
+  for (int y = 0; y < frame.height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * frame.width;
+    int left = 0;
+    int right = 0;
+    if (!ChangedSpan(&frame.pixels[row], &shown_[row], frame.width, &left, &right)) {
+      continue;
+    }
+    if (!bands_.empty() && y - bands_.back().last <= kBandGap) {
+      Band& band = bands_.back();
+      band.last = y;
+      band.left = std::min(band.left, left);
+      band.right = std::max(band.right, right);
+    } else {
+      bands_.push_back(Band{y, y, left, right});
+    }
+  }
+  if (bands_.size() > kMostBands) {
+    Band all = bands_.front();
+    for (const Band& band : bands_) {
+      all.last = band.last;
+      all.left = std::min(all.left, band.left);
+      all.right = std::max(all.right, band.right);
+    }
+    bands_.assign(1, all);
+  }
+}
+
+// Each frame row of the band is scaled once into a row of its own, which is
+// then copied into the scale's rows of the window surface.
+void WindowPresenter::DrawBand(SDL_Surface* target, const Surface& frame, const Band& band) {
   const int bytes = target->format->BytesPerPixel;
-  const std::size_t rowBytes = static_cast<std::size_t>(layout_.width) * bytes;
+  const int scale = layout_.scale;
+  const int count = band.right - band.left + 1;
+  const std::size_t rowBytes = static_cast<std::size_t>(count) * scale * bytes;
+  scaledRow_.resize(rowBytes + 8);  // StoreBytes writes whole words
   auto* base = static_cast<std::uint8_t*>(target->pixels) +
                static_cast<std::ptrdiff_t>(layout_.top) * target->pitch +
-               static_cast<std::ptrdiff_t>(layout_.left) * bytes;
-  for (int y = 0; y < frame.height; ++y) {
-    std::uint8_t* first = base + static_cast<std::ptrdiff_t>(y) * layout_.scale * target->pitch;
-    ConvertRow(&frame.pixels[static_cast<std::size_t>(y) * frame.width], frame.width, layout_.scale,
-               first);
-    for (int k = 1; k < layout_.scale; ++k) {
-      std::memcpy(first + static_cast<std::ptrdiff_t>(k) * target->pitch, first, rowBytes);
+               static_cast<std::ptrdiff_t>(layout_.left + band.left * scale) * bytes;
+  for (int y = band.first; y <= band.last; ++y) {
+    const std::uint16_t* from =
+        &frame.pixels[static_cast<std::size_t>(y) * frame.width + band.left];
+    ConvertRow(from, count, scale, scaledRow_.data());
+    std::uint8_t* first = base + static_cast<std::ptrdiff_t>(y) * scale * target->pitch;
+    for (int k = 0; k < scale; ++k) {
+      CopyRowOut(first + static_cast<std::ptrdiff_t>(k) * target->pitch, scaledRow_.data(),
+                 rowBytes);
     }
   }
 }
 
-void WindowPresenter::DrawReduced(SDL_Surface* target, const Surface& frame) const {
+void WindowPresenter::DrawReduced(SDL_Surface* target, const Surface& frame) {
   const int bytes = target->format->BytesPerPixel;
   std::vector<std::uint16_t>& row = reducedRow_;
   row.resize(static_cast<std::size_t>(layout_.width));  // allocates only when the layout grows
@@ -199,33 +371,64 @@ void WindowPresenter::DrawReduced(SDL_Surface* target, const Surface& frame) con
 }
 
 bool WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
-  if (window == nullptr || frame.width <= 0 || frame.height <= 0) {
+  if (window == nullptr || frame.width <= 0 || frame.height <= 0 ||
+      frame.pixels.size() != static_cast<std::size_t>(frame.width) * frame.height) {
     return false;
   }
+  // Taken before the surface: an expose that arrives while this frame is
+  // drawn is answered by the next one.
+  const bool repaint = repaint_.exchange(false);
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr || target->format->BytesPerPixel < 2) {
+    if (repaint) {
+      repaint_.store(true);  // still owed to the next frame
+    }
     return false;
   }
-  if (TargetChanged(target, frame)) {
-    Adopt(target, frame);
+  if (repaint || TargetChanged(target, frame) || SDL_GetWindowID(window) != windowId_.load()) {
+    Adopt(window, target, frame);
   }
   {
     SurfaceLock lock(target);
     if (!lock.locked()) {
+      shown_.clear();
       return false;
     }
+    rects_.clear();
     if (layout_.scale >= 1) {
-      DrawScaled(target, frame);
+      FindChangedBands(frame);
+      for (const Band& band : bands_) {
+        DrawBand(target, frame, band);
+        rects_.push_back(SDL_Rect{layout_.left + band.left * layout_.scale,
+                                  layout_.top + band.first * layout_.scale,
+                                  (band.right - band.left + 1) * layout_.scale,
+                                  (band.last - band.first + 1) * layout_.scale});
+      }
+      FinishCopies();
+      shown_ = frame.pixels;  // the same size every frame: no allocation
     } else {
       DrawReduced(target, frame);
+      rects_.push_back(SDL_Rect{layout_.left, layout_.top, layout_.width, layout_.height});
     }
   }
   if (wholeSurfaceDirty_) {
     wholeSurfaceDirty_ = false;
-    return SDL_UpdateWindowSurface(window) == 0;
+    const bool shown = SDL_UpdateWindowSurface(window) == 0;
+    if (!shown) {
+      repaint_.store(true);
+    }
+    static bool traced = false;
+    platform::startup_trace::MarkOnce(traced, "first-frame");
+    return shown;
   }
-  const SDL_Rect picture{layout_.left, layout_.top, layout_.width, layout_.height};
-  return SDL_UpdateWindowSurfaceRects(window, &picture, 1) == 0;
+  if (rects_.empty()) {
+    return true;  // the window already shows this frame
+  }
+  if (SDL_UpdateWindowSurfaceRects(window, rects_.data(), static_cast<int>(rects_.size())) != 0) {
+    repaint_.store(true);  // what the window shows is unknown now
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform::sdl

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "platform/common/mixer.h"
+#include "platform/common/startup_trace.h"
 #include "platform/sound.h"
 
 namespace grindo {
@@ -43,6 +44,7 @@ SDL_AudioDeviceID OpenOutput(int* sampleRate, int* bufferFrames) {
 }  // namespace
 
 SoundDevice* CreateSoundDevice() {
+  startup_trace::Mark("sounds-begin");
   if (openDevice != nullptr || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return nullptr;
   }

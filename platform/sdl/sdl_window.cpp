@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/mixer.h"
+#include "platform/common/startup_trace.h"
 #include "platform/sdl/sdl_window_slot.h"
+#include "platform/synth/synthesizer.h"
 #include "platform/window.h"
 
 namespace grindo {
@@ -95,6 +98,11 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
   // second window made at the first present and about four times the cost of
   // the native shared-memory surface. A user's environment still overrides.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The music's synthesizer and sound font load meanwhile, on a thread of
+  // their own: SDL's start and the window, which waits for the desktop to
+  // show it, leave the processor idle for far longer.
+  synth::PrepareSynth(mixer::kDeviceSampleRate, synth::DefaultSoundFontPaths());
+  startup_trace::Mark("video-begin");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return false;
   }
@@ -103,6 +111,7 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  startup_trace::Mark("video-ready");
   Classes()[windowClass.className] = windowClass;
   return true;
 }
@@ -136,6 +145,7 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   if (sdlWindow == nullptr) {
     return nullptr;
   }
+  startup_trace::Mark("window-ready");
   // Keys arrive as key-downs only; characters come from translating them.
   SDL_StopTextInput();
   SDL_ShowCursor(found->second.cursor == ClassCursor::Arrow ? SDL_ENABLE : SDL_DISABLE);

@@ -1,10 +1,15 @@
 #include "platform/synth/synthesizer.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <utility>
 
+#include "platform/common/startup_trace.h"
 #include "platform/file/regular_file.h"
 
 namespace grindo {
@@ -50,6 +55,128 @@ void ApplySettings(fluid_settings_t* settings, int sampleRate) {
   fluid_settings_setstr(settings, "player.timing-source", "sample");
 }
 
+// FluidSynth reads a sound font's samples in an OpenMP parallel region,
+// whatever synth.cpu-cores says. OpenMP would start one thread per processor
+// for it, which then stays for the whole run and spins a while after the
+// region: the load runs on the calling thread alone instead, which for a font
+// like the game's is faster, not slower. The OpenMP runtime is reached
+// through the dynamic linker, so a FluidSynth built without it needs nothing.
+class OneLoaderThread {
+ public:
+  OneLoaderThread() {
+    using GetThreads = int (*)();
+    static const auto get =
+        reinterpret_cast<GetThreads>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+    static const auto set =
+        reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    if (get != nullptr && set != nullptr) {
+      set_ = set;
+      previous_ = get();
+      set_(1);
+    }
+  }
+  ~OneLoaderThread() {
+    if (set_ != nullptr) {
+      set_(previous_);
+    }
+  }
+  OneLoaderThread(const OneLoaderThread&) = delete;
+  OneLoaderThread& operator=(const OneLoaderThread&) = delete;
+
+ private:
+  using SetThreads = void (*)(int);
+  SetThreads set_ = nullptr;
+  int previous_ = 1;
+};
+
+// A synthesizer with the first sound font found loaded into it.
+struct Made {
+  bool tried = false;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  bool fontTried = false;  // a font file existed (fontId tells whether it loaded)
+  int fontId = -1;
+
+  void Release() {
+    if (synth != nullptr) {
+      delete_fluid_synth(synth);
+    }
+    if (settings != nullptr) {
+      delete_fluid_settings(settings);
+    }
+    *this = Made{};
+  }
+};
+
+Made MakeSynth(int sampleRate, const std::vector<std::string>& fontPaths) {
+  QuietFluidSynthLog();
+  Made made;
+  made.tried = true;
+  made.settings = new_fluid_settings();
+  if (made.settings == nullptr) {
+    return made;
+  }
+  ApplySettings(made.settings, sampleRate);
+  made.synth = new_fluid_synth(made.settings);
+  if (made.synth == nullptr) {
+    made.Release();
+    made.tried = true;
+    return made;
+  }
+  for (const std::string& path : fontPaths) {
+    // FluidSynth opens the font itself, the ordinary way: a FIFO or a device
+    // in its place would hold the start-up for ever, so only a regular file
+    // is handed over.
+    if (file::IsReadableRegularFile(path.c_str())) {
+      made.fontTried = true;
+      startup_trace::Mark("soundfont-begin");
+      {
+        const OneLoaderThread oneThread;
+        made.fontId = fluid_synth_sfload(made.synth, path.c_str(), 1);
+      }
+      startup_trace::Mark("soundfont-ready");
+      if (made.fontId >= 0) {
+        break;
+      }
+    }
+  }
+  return made;
+}
+
+// The synthesizer PrepareSynth makes, until a Create takes it or the program
+// ends.
+struct Prepared {
+  bool started = false;
+  int sampleRate = 0;
+  std::vector<std::string> fontPaths;
+  std::thread maker;
+  Made made;
+
+  ~Prepared() {
+    if (maker.joinable()) {
+      maker.join();
+    }
+    made.Release();
+  }
+};
+
+Prepared& ThePrepared() {
+  static Prepared prepared;
+  return prepared;
+}
+
+Made TakePrepared(int sampleRate, const std::vector<std::string>& fontPaths) {
+  Prepared& prepared = ThePrepared();
+  if (prepared.maker.joinable()) {
+    prepared.maker.join();
+  }
+  Made made = std::exchange(prepared.made, Made{});
+  if (made.tried && (sampleRate != prepared.sampleRate || fontPaths != prepared.fontPaths)) {
+    made.Release();
+  }
+  return made;
+}
+
 }  // namespace
 
 struct MusicSynth::Fluid {
@@ -83,6 +210,22 @@ struct MusicSynth::Fluid {
   }
 };
 
+void PrepareSynth(int sampleRate, const std::vector<std::string>& fontPaths) {
+  Prepared& prepared = ThePrepared();
+  if (prepared.started) {
+    return;
+  }
+  prepared.started = true;
+  prepared.sampleRate = sampleRate;
+  prepared.fontPaths = fontPaths;
+  try {
+    prepared.maker = std::thread(
+        [&prepared] { prepared.made = MakeSynth(prepared.sampleRate, prepared.fontPaths); });
+  } catch (const std::system_error&) {
+    // No thread to spare: Create makes the synthesizer itself.
+  }
+}
+
 std::vector<std::string> DefaultSoundFontPaths() {
   std::vector<std::string> paths;
   for (const char* folder : {"/usr/share/sounds/sf2/", "/usr/share/soundfonts/"}) {
@@ -98,30 +241,26 @@ MusicSynth::~MusicSynth() = default;
 
 bool MusicSynth::Create(int sampleRate, const std::vector<std::string>& fontPaths,
                         std::string& warning) {
-  QuietFluidSynthLog();
+  startup_trace::Mark("music-begin");
   fluid_ = std::make_unique<Fluid>();
-  fluid_->settings = new_fluid_settings();
-  if (fluid_->settings == nullptr) {
-    fluid_.reset();
-    return false;
+  Made made = TakePrepared(sampleRate, fontPaths);
+  if (!made.tried) {
+    made = MakeSynth(sampleRate, fontPaths);
   }
-  ApplySettings(fluid_->settings, sampleRate);
-  fluid_->synth = new_fluid_synth(fluid_->settings);
+  startup_trace::Mark("music-ready");
+  fluid_->settings = made.settings;
+  fluid_->synth = made.synth;
   if (fluid_->synth == nullptr) {
     fluid_.reset();
     return false;
   }
   sampleRate_ = sampleRate;
-  for (const std::string& path : fontPaths) {
-    // FluidSynth opens the font itself, the ordinary way: a FIFO or a device
-    // in its place would hold the start-up for ever, so only a regular file
-    // is handed over.
-    if (file::IsReadableRegularFile(path.c_str())) {
-      fontId_ = fluid_synth_sfload(fluid_->synth, path.c_str(), 1);
-      if (fontId_ >= 0) {
-        return true;
-      }
-    }
+  if (made.fontId >= 0) {
+    fontId_ = made.fontId;
+    return true;
+  }
+  if (made.fontTried) {
+    fontId_ = made.fontId;
   }
   warning = "no General MIDI sound font found (install timgm6mb-soundfont); the music is silent";
   return true;

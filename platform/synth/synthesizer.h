@@ -24,6 +24,13 @@ using SynthNoteObserver = void (*)(const SynthNoteOn& note, void* user);
 // Where a General MIDI sound font is looked for, best first.
 std::vector<std::string> DefaultSoundFontPaths();
 
+// Starts making the synthesizer and loading the sound font of a later Create
+// with the same rate and paths, on a thread of its own: the program's other
+// start-up steps run meanwhile (the window waits for the desktop to show it),
+// and that Create takes the result over. Once per program; a Create with other
+// arguments, or none at all, leaves it to be discarded.
+void PrepareSynth(int sampleRate, const std::vector<std::string>& fontPaths);
+
 class MusicSynth {
  public:
   MusicSynth();

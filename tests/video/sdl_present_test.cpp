@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_present.h"
 
@@ -44,6 +46,43 @@ class SdlPresentTest : public ::testing::Test {
     Uint8 b = 0;
     SDL_GetRGB(pixel, shown->format, &r, &g, &b);
     return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+  }
+
+  // The frame's RGB565 pixel as the screen shows it, 8 bits a channel.
+  static std::uint32_t Widened(std::uint16_t pixel) {
+    const std::uint32_t r = (pixel >> 11) & 31;
+    const std::uint32_t g = (pixel >> 5) & 63;
+    const std::uint32_t b = pixel & 31;
+    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+  }
+
+  // Where the window differs from the frame scaled by scale and centred on
+  // black: "" when it does not, else the first pixel that differs.
+  static std::string Mismatch(SDL_Window* window, const platform::Surface& frame, int scale) {
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    const int left = (shown->w - 640 * scale) / 2;
+    const int top = (shown->h - 480 * scale) / 2;
+    for (int y = 0; y < shown->h; ++y) {
+      for (int x = 0; x < shown->w; ++x) {
+        const bool inside =
+            x >= left && y >= top && x < left + 640 * scale && y < top + 480 * scale;
+        const std::uint32_t expected =
+            inside ? Widened(frame.At((x - left) / scale, (y - top) / scale)) : 0;
+        if (ShownAt(window, x, y) != expected) {
+          return "at " + std::to_string(x) + "," + std::to_string(y);
+        }
+      }
+    }
+    return "";
+  }
+
+  static void Expose(SDL_Window* window) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    event.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&event);
+    SDL_FlushEvent(SDL_WINDOWEVENT);
   }
 };
 
@@ -98,6 +137,72 @@ TEST_F(SdlPresentTest, AScreenSmallerThanTheFrameGetsAReducedPictureKeepingItsAs
   EXPECT_EQ(ShownAt(window, 200, 200), 0x848284u);
   SDL_DestroyWindow(window);
   EXPECT_FALSE(presenter.Present(nullptr, Frame()));
+}
+
+// Each frame redraws only what changed since the frame before; whatever
+// changed, and wherever, the window then shows exactly the new frame, and
+// exactly the old one again when it comes back.
+TEST_F(SdlPresentTest, AChangedFrameIsShownExactlyWhereverItChanged) {
+  struct Change {
+    const char* what;
+    std::vector<std::pair<int, int>> pixels;
+  };
+  std::vector<std::pair<int, int>> sparse;
+  for (int y = 0; y < 480; y += 20) {
+    sparse.emplace_back((y * 7) % 640, y);  // more bands than are shown apart
+  }
+  std::vector<std::pair<int, int>> block;
+  for (int y = 200; y < 203; ++y) {
+    for (int x = 300; x < 303; ++x) {
+      block.emplace_back(x, y);
+    }
+  }
+  std::vector<std::pair<int, int>> row;
+  for (int x = 0; x < 640; ++x) {
+    row.emplace_back(x, 240);
+  }
+  const Change changes[] = {
+      {"nothing", {}},
+      {"the first pixel", {{0, 0}}},
+      {"the last pixel", {{639, 479}}},
+      {"a block", block},
+      {"a whole row", row},
+      {"two far apart", {{5, 10}, {630, 470}}},
+      {"a pixel every 20 rows", sparse},
+  };
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 1400, 1000, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  platform::sdl::WindowPresenter presenter;
+  const platform::Surface base = Frame();
+  ASSERT_TRUE(presenter.Present(window, base)) << SDL_GetError();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    platform::Surface changed = Frame();
+    for (auto [x, y] : change.pixels) {
+      changed.pixels[static_cast<std::size_t>(y) * 640 + x] ^= 0x5A5A;
+    }
+    ASSERT_TRUE(presenter.Present(window, changed));
+    EXPECT_EQ(Mismatch(window, changed, 2), "");
+    ASSERT_TRUE(presenter.Present(window, base));
+    EXPECT_EQ(Mismatch(window, base, 2), "");
+  }
+  SDL_DestroyWindow(window);
+}
+
+// An exposed window has lost what it showed, the borders too: the next frame
+// draws everything again, even a frame that did not change.
+TEST_F(SdlPresentTest, AfterAnExposeTheWholeWindowIsDrawnAgain) {
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 1920, 1080, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  platform::sdl::WindowPresenter presenter;
+  const platform::Surface frame = Frame();
+  ASSERT_TRUE(presenter.Present(window, frame)) << SDL_GetError();
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0xFF, 0xFF, 0xFF));
+  Expose(window);
+  ASSERT_TRUE(presenter.Present(window, frame));
+  EXPECT_EQ(Mismatch(window, frame, 2), "");
+  SDL_DestroyWindow(window);
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/options.h"
+
+namespace grindo {
+
+// Every long option the game takes. The same names, without the dashes, are
+// the settings file's names; --help and --version are for the command line only.
+enum class OptionId {
+  Data,
+  Window,
+  FullScreen,
+  Scale,
+  MusicVolume,
+  EffectsVolume,
+  Mute,
+  LowPower,
+  Record,
+  Play,
+  Help,
+  Version,
+};
+
+enum class OptionValue {
+  Switch,  // no value on the command line; true or false in the file
+  Text,    // any text but the empty one
+  Number,  // a whole number from `lowest` to `highest`
+};
+
+struct OptionEntry {
+  OptionId id;
+  const char* name;  // "music-volume": --music-volume, and `music-volume = ...` in the file
+  OptionValue value;
+  const char* valueName;  // in the usage: "DIR", "N", "FILE"; nullptr for a switch
+  int lowest;
+  int highest;
+  bool commandLineOnly;
+  const char* help;  // one line of the usage
+};
+
+inline constexpr int kHighestScale = 16;
+
+inline constexpr OptionEntry kOptionTable[] = {
+    {OptionId::Data, "data", OptionValue::Text, "DIR", 0, 0, false,
+     "read the 29 data files from DIR (default: current folder)"},
+    {OptionId::Window, "window", OptionValue::Switch, nullptr, 0, 0, false, "play in a window"},
+    {OptionId::FullScreen, "fullscreen", OptionValue::Switch, nullptr, 0, 0, false,
+     "play on the whole screen (the default)"},
+    {OptionId::Scale, "scale", OptionValue::Number, "N", 1, kHighestScale, false,
+     "window of 640 x 480 times N, 1 to 16 (default: what fits)"},
+    {OptionId::MusicVolume, "music-volume", OptionValue::Number, "N", 0, 100, false,
+     "music loudness from 0 (silent) to 100 (the default)"},
+    {OptionId::EffectsVolume, "effects-volume", OptionValue::Number, "N", 0, 100, false,
+     "sound effects loudness, 0 (silent) to 100 (the default)"},
+    {OptionId::Mute, "mute", OptionValue::Switch, nullptr, 0, 0, false,
+     "silence the music and the sound effects"},
+    {OptionId::LowPower, "low-power", OptionValue::Switch, nullptr, 0, 0, false,
+     "wait between frames instead of spinning (good on laptops)"},
+    {OptionId::Record, "record", OptionValue::Text, "FILE", 0, 0, false,
+     "record the game into FILE as a replay script"},
+    {OptionId::Play, "play", OptionValue::Text, "FILE", 0, 0, false,
+     "play the replay script FILE, then let the keyboard play"},
+    {OptionId::Help, "help", OptionValue::Switch, nullptr, 0, 0, true, "print this help and exit"},
+    {OptionId::Version, "version", OptionValue::Switch, nullptr, 0, 0, true,
+     "print the version and exit"},
+};
+
+// The option of this name (without dashes), or nullptr.
+const OptionEntry* FindOption(std::string_view name);
+
+// Stores `value` for the option into `into`. A switch takes true, yes or 1
+// (on) and false, no or 0 (off); "off" for --fullscreen means a window, for
+// --window full screen. Returns what is wrong with the value ("'0' is not a
+// whole number from 1 to 16"), or an empty text when it was stored.
+std::string StoreOption(const OptionEntry& entry, std::string_view value, Options& into);
+
+}  // namespace grindo

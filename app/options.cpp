@@ -1,0 +1,7 @@
+#include "app/options.h"
+
+namespace grindo {
+
+Options options;
+
+}  // namespace grindo

@@ -1,0 +1,141 @@
+#include "app/settings_file.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "app/option_table.h"
+#include "platform/file/regular_file.h"
+
+namespace grindo {
+
+std::string SettingsFilePath(const char* xdgConfigHome, const char* home) {
+  const std::string_view xdg = xdgConfigHome != nullptr ? xdgConfigHome : "";
+  if (xdg.starts_with('/')) {
+    return std::string(xdg) + "/grindo-molax/grindo-molax.conf";
+  }
+  const std::string_view homeDir = home != nullptr ? home : "";
+  if (homeDir.starts_with('/')) {
+    return std::string(homeDir) + "/.config/grindo-molax/grindo-molax.conf";
+  }
+  return {};
+}
+
+namespace {
+
+enum class ReadResult { Read, Missing, Failed };
+
+// Reads at most kSettingsFileMaxBytes + 1 bytes, so that a larger file shows.
+ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+  platform::file::RegularFile file;
+  switch (file.Open(path.c_str())) {
+    case platform::file::OpenResult::kOpened:
+      break;
+    case platform::file::OpenResult::kNotRegular:
+      error = path + ": not a regular file";
+      return ReadResult::Failed;
+    case platform::file::OpenResult::kCannotOpen:
+      if (errno == ENOENT || errno == ENOTDIR) {
+        return ReadResult::Missing;
+      }
+      error = path + ": " + std::strerror(errno);
+      return ReadResult::Failed;
+  }
+  char buffer[4096];
+  while (text.size() <= kSettingsFileMaxBytes) {
+    const std::size_t got = file.Read(buffer, sizeof buffer);
+    text.append(buffer, got);
+    if (file.Failed()) {
+      error = path + ": " + std::strerror(errno);
+      return ReadResult::Failed;
+    }
+    if (got < sizeof buffer) {
+      break;
+    }
+  }
+  if (text.size() > kSettingsFileMaxBytes) {
+    error = path + ": larger than " + std::to_string(kSettingsFileMaxBytes) + " bytes";
+    return ReadResult::Failed;
+  }
+  return ReadResult::Read;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool HoldsControlCharacter(std::string_view line) {
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7f) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What is wrong with one line, or an empty text when it is good (or blank).
+std::string ReadLine(std::string_view line, Options& into) {
+  if (line.ends_with('\r')) {
+    line.remove_suffix(1);
+  }
+  if (line.size() > kSettingsLineMaxChars) {
+    return "the line is longer than " + std::to_string(kSettingsLineMaxChars) + " characters";
+  }
+  if (HoldsControlCharacter(line)) {
+    return "the line holds a control character";
+  }
+  line = Trimmed(line);
+  if (line.empty() || line.starts_with('#')) {
+    return {};
+  }
+  const size_t equals = line.find('=');
+  const std::string_view name = Trimmed(line.substr(0, equals));
+  if (equals == std::string_view::npos || name.empty()) {
+    return "expected 'name = value'";
+  }
+  const OptionEntry* entry = FindOption(name);
+  if (entry == nullptr) {
+    return "unknown setting '" + std::string(name) + "'";
+  }
+  if (entry->commandLineOnly) {
+    return "'" + std::string(name) + "' can only be given on the command line";
+  }
+  const std::string problem = StoreOption(*entry, Trimmed(line.substr(equals + 1)), into);
+  return problem.empty() ? problem : std::string(name) + ": " + problem;
+}
+
+}  // namespace
+
+bool ReadSettingsFile(const std::string& path, Options& into, std::string& error) {
+  std::string text;
+  switch (ReadWholeFile(path, text, error)) {
+    case ReadResult::Missing:
+      return true;
+    case ReadResult::Failed:
+      return false;
+    case ReadResult::Read:
+      break;
+  }
+  const std::string_view all = text;
+  size_t start = 0;
+  for (int number = 1; start < all.size(); ++number) {
+    const size_t end = all.find('\n', start);
+    const std::string_view line = all.substr(start, end - start);
+    const std::string problem = ReadLine(line, into);
+    if (!problem.empty()) {
+      error = path + ":" + std::to_string(number) + ": " + problem;
+      return false;
+    }
+    start = end == std::string_view::npos ? all.size() : end + 1;
+  }
+  return true;
+}
+
+}  // namespace grindo

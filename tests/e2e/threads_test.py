@@ -1,0 +1,71 @@
+"""The running game's threads do not grow with the number of processors.
+
+The game runs twice on a private 640 x 480 X screen with SDL's disk audio:
+once allowed on one processor only, once on all of this machine's. Once its
+window is up and half a second of sound has been written (the sound font is
+loaded and the music plays), its threads are counted (/proc/PID/task). Both
+counts must be the same and small: the main thread, the sound device's thread
+and what SDL itself needs; a pool of one thread per processor (an OpenMP
+runtime left over from loading the sound font) would show as a difference.
+
+Usage: threads_test.py GAME_BINARY
+"""
+
+import os
+import sys
+
+import e2e_lib as lib
+
+MOST_THREADS = 4
+SOUND_FRAMES = lib.AUDIO_RATE // 2
+
+
+def count_threads(game_binary, processors, scratch, xserver, name):
+    run = os.path.join(scratch.path, name)
+    lib.copy_data(game_binary, run)
+    heard = os.path.join(scratch.path, f"{name}.f32")
+    everywhere = os.sched_getaffinity(0)
+    os.sched_setaffinity(0, processors)  # the game inherits it
+    try:
+        game = lib.launch(game_binary, run, xserver, heard, run)
+    finally:
+        os.sched_setaffinity(0, everywhere)
+    try:
+        if lib.wait_until(lambda: lib.audio_position(heard) >= SOUND_FRAMES, 20, 0.05) is None:
+            lib.fail(f"the game on {len(processors)} processor(s) wrote no sound within 20 s"
+                     f"{lib.game_output(game)}")
+        if not game.running():
+            lib.fail(f"the game ended early{lib.game_output(game)}")
+        return len(os.listdir(f"/proc/{game.process.pid}/task"))
+    finally:
+        game.close()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        sys.exit(2)
+    lib.require_tools("Xvfb")
+    game_binary = sys.argv[1]
+    everywhere = os.sched_getaffinity(0)
+    scratch = lib.Scratch()
+    xserver = None
+    try:
+        xserver = lib.XServer(scratch.path)
+        one = count_threads(game_binary, {min(everywhere)}, scratch, xserver, "one")
+        every = count_threads(game_binary, everywhere, scratch, xserver, "every")
+        print(f"threads: {one} on one processor, {every} on {len(everywhere)}")
+        if every != one:
+            lib.fail(f"the game runs {one} threads on one processor but {every} on "
+                     f"{len(everywhere)}")
+        if every > MOST_THREADS:
+            lib.fail(f"the game runs {every} threads; at most {MOST_THREADS} were expected")
+        print("PASS: the thread count does not depend on the processors")
+    finally:
+        if xserver is not None:
+            xserver.close()
+        scratch.close()
+
+
+if __name__ == "__main__":
+    lib.run_main(main)
