@@ -1,14 +1,12 @@
 #include "app/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "app/option_table.h"
+#include "platform/file/regular_file.h"
 
 namespace grindo {
 
@@ -26,54 +24,35 @@ std::string SettingsFilePath(const char* xdgConfigHome, const char* home) {
 
 namespace {
 
-// Closes the file on every way out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) {
-      close(fd_);
-    }
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 enum class ReadResult { Read, Missing, Failed };
 
 // Reads at most kSettingsFileMaxBytes + 1 bytes, so that a larger file shows.
 ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) {
-      return ReadResult::Missing;
-    }
-    error = path + ": " + std::strerror(errno);
-    return ReadResult::Failed;
-  }
-  struct stat status {};
-  if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    error = path + ": not a regular file";
-    return ReadResult::Failed;
+  platform::file::RegularFile file;
+  switch (file.Open(path.c_str())) {
+    case platform::file::OpenResult::kOpened:
+      break;
+    case platform::file::OpenResult::kNotRegular:
+      error = path + ": not a regular file";
+      return ReadResult::Failed;
+    case platform::file::OpenResult::kCannotOpen:
+      if (errno == ENOENT || errno == ENOTDIR) {
+        return ReadResult::Missing;
+      }
+      error = path + ": " + std::strerror(errno);
+      return ReadResult::Failed;
   }
   char buffer[4096];
   while (text.size() <= kSettingsFileMaxBytes) {
-    const ssize_t got = read(file.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
+    const std::size_t got = file.Read(buffer, sizeof buffer);
+    text.append(buffer, got);
+    if (file.Failed()) {
       error = path + ": " + std::strerror(errno);
       return ReadResult::Failed;
     }
-    if (got == 0) {
+    if (got < sizeof buffer) {
       break;
     }
-    text.append(buffer, static_cast<size_t>(got));
   }
   if (text.size() > kSettingsFileMaxBytes) {
     error = path + ": larger than " + std::to_string(kSettingsFileMaxBytes) + " bytes";

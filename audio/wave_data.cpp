@@ -1,12 +1,10 @@
 #include "audio/wave_data.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "audio/riff_reader.h"
+#include "platform/file/regular_file.h"
 
 namespace grindo {
 
@@ -52,30 +50,28 @@ WaveData::~WaveData() {
 
 int WaveData::Load(const char* fileName) {
   Free();
-  std::FILE* file = std::fopen(fileName, "rb");  // read only: a missing file is never created
-  if (file == nullptr) {
+  // Read only, so a missing file is never created; a FIFO or a device in
+  // its place is refused at once rather than waited on.
+  platform::file::RegularFile file;
+  if (file.Open(fileName) != platform::file::OpenResult::kOpened) {
     return 0;
   }
   // The length from the open file's status, so that sizing reads nothing;
   // one too large to hold a sound that plays is refused before a block is
   // taken or a byte is read.
-  struct stat status;
-  const off_t length = fstat(fileno(file), &status) == 0 ? status.st_size : -1;
-  if (length <= 0 || static_cast<std::uint64_t>(length) > kMaxWaveFileBytes) {
-    std::fclose(file);
+  const std::uint64_t length = file.Size();
+  if (length == 0 || length > kMaxWaveFileBytes) {
     return 0;
   }
   // Zeroed, so a read that delivers less leaves zeros rather than garbage.
   auto* block = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(length)]();
   if (block == nullptr) {
-    std::fclose(file);
     return 0;
   }
   data = block;
   size = static_cast<std::uint32_t>(length);
   // Whether the read delivered every byte is not examined.
-  [[maybe_unused]] std::size_t read = std::fread(data, 1, size, file);
-  std::fclose(file);
+  [[maybe_unused]] std::size_t read = file.Read(data, size);
   return 1;
 }
 

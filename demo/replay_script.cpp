@@ -1,7 +1,5 @@
 #include "demo/replay_script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -192,25 +190,21 @@ std::string DescribeReplayScriptError(std::string_view scriptName, const ReplayS
 
 ReplayScriptFile::~ReplayScriptFile() {
   reader_.reset();
-  if (fd_ >= 0) {
-    close(fd_);
-  }
 }
 
 bool ReplayScriptFile::Open(const char* path, std::string& problem) {
   name_ = path;
-  // Without O_NONBLOCK a FIFO would wait here for a writer.
-  fd_ = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) {
-    problem = "cannot read script '" + name_ + "': " + std::strerror(errno);
-    return false;
+  switch (file_.Open(path)) {
+    case platform::file::OpenResult::kOpened:
+      break;
+    case platform::file::OpenResult::kCannotOpen:
+      problem = "cannot read script '" + name_ + "': " + std::strerror(errno);
+      return false;
+    case platform::file::OpenResult::kNotRegular:
+      problem = "script '" + name_ + "' is not a regular file";
+      return false;
   }
-  struct stat status;
-  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
-    problem = "script '" + name_ + "' is not a regular file";
-    return false;
-  }
-  reader_ = std::make_unique<ReplayScriptReader>(fd_);
+  reader_ = std::make_unique<ReplayScriptReader>(file_.Descriptor());
   std::string messages;
   ReplayScriptError error;
   ReplayScriptReader::Result result;

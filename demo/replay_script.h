@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file/regular_file.h"
+
 namespace grindo {
 
 // A replay script: a text, one line per frame. The characters of a line are
@@ -96,10 +98,10 @@ class ReplayScriptFile {
 
  private:
   std::string name_;
-  int fd_ = -1;
-  std::unique_ptr<ReplayScriptReader> reader_;
-  long long frames_ = 0;     // counted by the check
-  long long delivered_ = 0;  // given by NextFrame since the check
+  platform::file::RegularFile file_;
+  std::unique_ptr<ReplayScriptReader> reader_;  // reads file_, so goes first
+  long long frames_ = 0;                        // counted by the check
+  long long delivered_ = 0;                     // given by NextFrame since the check
 };
 
 }  // namespace grindo

@@ -2,8 +2,9 @@
 # Installs what is missing, builds every test and runs them all:
 #   1. the ordinary tree: unit, integration and end-to-end tests;
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer tree (LeakSanitizer
-#      included): every test but the end-to-end ones, and a soak of one
-#      million frames of pseudo-random play through the replay tool;
+#      included): every test but the end-to-end ones, a soak of one million
+#      frames of pseudo-random play through the replay tool, then the
+#      end-to-end play test on the real binary;
 #   3. Release trees with g++ and with clang++, built only, so that a warning
 #      that only optimisation brings out fails here and not at a packager's;
 #   4. the Debian package: built as a packager builds it, checked with lintian,

@@ -1,8 +1,9 @@
 #include "audio/music/music_text.h"
 
 #include "audio/music/music_files.h"
+#include "platform/file/regular_file.h"
 
-#include <cstdio>
+#include <cstddef>
 
 namespace grindo {
 
@@ -143,32 +144,34 @@ bool IsValidName(std::string_view word) {
 }
 
 bool ReadMusicFile(const std::string& path, std::string& text, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot open the file";
-    return false;
+  platform::file::RegularFile file;
+  switch (file.Open(path.c_str())) {
+    case platform::file::OpenResult::kOpened:
+      break;
+    case platform::file::OpenResult::kNotRegular:
+      error = "not a regular file";
+      return false;
+    case platform::file::OpenResult::kCannotOpen:
+      error = "cannot open the file";
+      return false;
   }
   text.clear();
   char buffer[4096];
-  bool ok = true;
   for (;;) {
-    size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    const std::size_t got = file.Read(buffer, sizeof buffer);
     text.append(buffer, got);
     if (text.size() > kMaxFileBytes) {
       error = "file too big";
-      ok = false;
-      break;
+      return false;
     }
     if (got < sizeof buffer) {
-      if (std::ferror(file)) {
+      if (file.Failed()) {
         error = "cannot read the file";
-        ok = false;
+        return false;
       }
-      break;
+      return true;
     }
   }
-  std::fclose(file);
-  return ok;
 }
 
 }  // namespace music

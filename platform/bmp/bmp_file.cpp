@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/common/startup_trace.h"
+#include "platform/file/regular_file.h"
 
 namespace grindo {
 
@@ -19,6 +19,8 @@ constexpr std::uint32_t kCoreHeaderBytes = 12;  // the old header with 16-bit si
 constexpr std::uint32_t kInfoHeaderBytes = 40;
 constexpr std::uint32_t kLargestHeaderBytes = 124;
 constexpr std::uint32_t kUncompressed = 0;
+constexpr std::uint32_t kRle8 = 1;  // 8-bit indexes, run-length coded
+constexpr std::uint32_t kRle4 = 2;  // 4-bit indexes, run-length coded
 constexpr std::uint32_t kBitFields = 3;
 
 std::uint32_t ReadU16(const std::uint8_t* p) {
@@ -37,7 +39,10 @@ struct BmpHeader {
   std::int64_t height = 0;  // negative: rows stored top row first
   std::uint32_t bitsPerPixel = 0;
   std::uint32_t compression = 0;
+  std::uint32_t imageBytes = 0;  // the pixel data's length; 0 for "the rest of the file"
   std::uint32_t coloursUsed = 0;
+
+  bool RunLengthCoded() const { return compression == kRle8 || compression == kRle4; }
 };
 
 bool ParseHeader(const std::uint8_t* data, std::size_t size, BmpHeader* header) {
@@ -61,6 +66,7 @@ bool ParseHeader(const std::uint8_t* data, std::size_t size, BmpHeader* header) 
   header->height = static_cast<std::int32_t>(ReadU32(info + 8));
   header->bitsPerPixel = ReadU16(info + 14);
   header->compression = ReadU32(info + 16);
+  header->imageBytes = ReadU32(info + 20);
   header->coloursUsed = ReadU32(info + 32);
   return true;
 }
@@ -68,10 +74,12 @@ bool ParseHeader(const std::uint8_t* data, std::size_t size, BmpHeader* header) 
 bool FormatSupported(const BmpHeader& header) {
   switch (header.bitsPerPixel) {
     case 1:
-    case 4:
-    case 8:
     case 24:
       return header.compression == kUncompressed;
+    case 4:
+      return header.compression == kUncompressed || header.compression == kRle4;
+    case 8:
+      return header.compression == kUncompressed || header.compression == kRle8;
     case 16:
     case 32:
       return header.compression == kUncompressed || header.compression == kBitFields;
@@ -80,14 +88,80 @@ bool FormatSupported(const BmpHeader& header) {
   }
 }
 
+// The decoded picture's size, whatever its coding. A run-length coded
+// picture is stored bottom row first: a top-down one is no valid file.
 bool SizeSane(const BmpHeader& header) {
+  if (header.RunLengthCoded() && header.height < 0) {
+    return false;
+  }
   const std::int64_t rows = header.height < 0 ? -header.height : header.height;
   return header.width > 0 && rows > 0 && header.width <= common::kMaxSurfaceSide &&
          rows <= common::kMaxSurfaceSide && header.width * rows <= common::kMaxSurfacePixels;
 }
 
-// The palette and the pixel rows must lie inside the file, where the header puts them.
-bool DataFits(const BmpHeader& header, std::size_t size) {
+// Walks run-length coded pixel data without decoding it: every run and
+// every stretch of literal pixels stays inside its row of the picture, a
+// move goes no further than the picture's edge, and the end mark comes
+// before the data's end. SDL's reader decodes such data as it is written,
+// but it reads on to the end of the memory it is given and steps over
+// pixels that fall outside the picture one by one: what passes here it
+// decodes in time linear in the data and the picture, never more.
+bool RunsFit(const std::uint8_t* runs, std::size_t length, const BmpHeader& header) {
+  const std::int64_t width = header.width;
+  const std::int64_t rows = header.height;
+  const bool fourBits = header.compression == kRle4;
+  std::int64_t x = 0;
+  std::int64_t y = 0;  // counted from the bottom row
+  std::size_t at = 0;
+  while (at + 2 <= length) {
+    const std::uint32_t count = runs[at];
+    const std::uint32_t code = runs[at + 1];
+    at += 2;
+    if (count > 0) {  // a run of count pixels of one index (or two alternating)
+      if (y >= rows || x + count > width) {
+        return false;
+      }
+      x += count;
+      continue;
+    }
+    switch (code) {
+      case 0:  // the end of a row
+        x = 0;
+        if (++y > rows) {
+          return false;
+        }
+        break;
+      case 1:  // the end of the picture
+        return true;
+      case 2:  // a move right and up
+        if (at + 2 > length) {
+          return false;
+        }
+        x += runs[at];
+        y += runs[at + 1];
+        at += 2;
+        if (x > width || y > rows) {
+          return false;
+        }
+        break;
+      default: {  // code pixels stored as they are, padded to a 16-bit boundary
+        const std::size_t bytes = fourBits ? (code + 1) / 2 : code;
+        const std::size_t padded = (bytes + 1) & ~std::size_t{1};
+        if (y >= rows || x + code > width || at + padded > length) {
+          return false;
+        }
+        x += code;
+        at += padded;
+        break;
+      }
+    }
+  }
+  return false;  // the data ends before the end mark
+}
+
+// The palette and the pixel data must lie inside the file, where the header
+// puts them; run-length coded data must also stay inside the picture.
+bool DataFits(const BmpHeader& header, const std::uint8_t* data, std::size_t size) {
   std::uint64_t tableEnd = kFileHeaderBytes + header.headerBytes;
   if (header.compression == kBitFields && header.headerBytes == kInfoHeaderBytes) {
     tableEnd += 12;  // the three colour masks follow the short header
@@ -100,10 +174,22 @@ bool DataFits(const BmpHeader& header, std::size_t size) {
     }
     tableEnd += colours * (header.headerBytes == kCoreHeaderBytes ? 3 : 4);
   }
+  if (header.pixelOffset < tableEnd) {
+    return false;
+  }
+  if (header.RunLengthCoded()) {
+    if (header.pixelOffset >= size) {
+      return false;
+    }
+    const std::uint64_t length =
+        header.imageBytes != 0 ? header.imageBytes : size - header.pixelOffset;
+    return header.pixelOffset + length <= size &&
+           RunsFit(data + header.pixelOffset, static_cast<std::size_t>(length), header);
+  }
   const std::int64_t rows = header.height < 0 ? -header.height : header.height;
   const std::uint64_t rowBytes = ((header.width * header.bitsPerPixel + 31) / 32) * 4;
   const std::uint64_t pixelEnd = header.pixelOffset + rowBytes * static_cast<std::uint64_t>(rows);
-  return header.pixelOffset >= tableEnd && pixelEnd <= size;
+  return pixelEnd <= size;
 }
 
 struct SurfaceFree {
@@ -111,24 +197,13 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-struct FileClose {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes) {
-  std::unique_ptr<std::FILE, FileClose> file(std::fopen(path, "rb"));
-  if (file == nullptr) {
+  file::RegularFile file;
+  if (file.Open(path) != file::OpenResult::kOpened || file.Size() > kMaxBmpFileBytes) {
     return false;
   }
-  std::uint8_t chunk[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-    if (bytes->size() + got > kMaxBmpFileBytes) {
-      return false;
-    }
-    bytes->insert(bytes->end(), chunk, chunk + got);
-  }
-  return std::ferror(file.get()) == 0;
+  bytes->resize(static_cast<std::size_t>(file.Size()));
+  return file.Read(bytes->data(), bytes->size()) == bytes->size() && !file.Failed();
 }
 
 }  // namespace
@@ -138,7 +213,7 @@ bool CheckBmpHeader(const std::uint8_t* data, std::size_t size) {
   if (data == nullptr || !ParseHeader(data, size, &header)) {
     return false;
   }
-  if (!FormatSupported(header) || !SizeSane(header) || !DataFits(header, size)) {
+  if (!FormatSupported(header) || !SizeSane(header) || !DataFits(header, data, size)) {
     return false;
   }
   return true;

@@ -16,9 +16,13 @@ namespace platform::bmp {
 // The largest BMP file read; larger ones are refused unread.
 inline constexpr std::size_t kMaxBmpFileBytes = std::size_t{128} << 20;
 
-// True when the header describes an uncompressed image of a sane size whose
-// pixels lie inside the data; SDL's loader trusts the header, so a few bytes
-// claiming billions of pixels would otherwise cost seconds and gigabytes.
+// True when the header describes an image of a sane size (kMaxSurfaceSide,
+// kMaxSurfacePixels) whose palette and pixels lie inside the data: stored as
+// they are (1, 4, 8, 16, 24 or 32 bits, 16 and 32 with colour masks too), or
+// run-length coded (RLE8, RLE4; bottom row first, each run inside the
+// picture, the end mark inside the data). SDL's loader trusts the header, so
+// a few bytes claiming billions of pixels would otherwise cost seconds and
+// gigabytes.
 [[nodiscard]] bool CheckBmpHeader(const std::uint8_t* data, std::size_t size);
 
 // Decodes a BMP held in memory into out; true on success.

@@ -1,13 +1,16 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/common/mixer.h"
 #include "platform/common/startup_trace.h"
 #include "platform/synth/synthesizer.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_window_slot.h"
+#include "platform/synth/synthesizer.h"
 #include "platform/window.h"
 
 namespace grindo {
@@ -63,6 +66,36 @@ std::map<std::string, WindowClass, std::less<>>& Classes() {
   return classes;
 }
 
+// SDL's drivers that show nothing: where no display answers, SDL falls back
+// to one of them, and the game would run unseen.
+bool ShowsNothing(const char* driver) {
+  return driver != nullptr &&
+         (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+// Whether SDL_VIDEODRIVER (a comma-separated list of names) names the driver.
+bool NamedByTheUser(const char* driver) {
+  const char* list = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (list == nullptr) {
+    return false;
+  }
+  const std::string_view wanted(driver);
+  std::string_view rest(list);
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    if (name.size() == wanted.size() &&
+        SDL_strncasecmp(name.data(), wanted.data(), wanted.size()) == 0) {
+      return true;
+    }
+    if (comma == std::string_view::npos) {
+      break;
+    }
+    rest.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 int DesktopSize(int SDL_DisplayMode::*dimension) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
@@ -83,7 +116,8 @@ InstanceHandle ProgramInstance() {
 }
 
 // The video subsystem comes up with the first window class: without a
-// display there is no class to register.
+// display there is no class to register. SDL's invisible drivers count as a
+// display only when SDL_VIDEODRIVER asks for them by name.
 bool RegisterWindowClass(const WindowClass& windowClass) {
   if (windowClass.className == nullptr || windowClass.procedure == nullptr) {
     return false;
@@ -99,6 +133,11 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
   synth::PrepareSynth(mixer::kDeviceSampleRate, synth::DefaultSoundFontPaths());
   startup_trace::Mark("video-begin");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (ShowsNothing(driver) && !NamedByTheUser(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   startup_trace::Mark("video-ready");

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/common/startup_trace.h"
+#include "platform/file/regular_file.h"
 
 namespace grindo {
 
@@ -37,15 +38,6 @@ void QuietFluidSynthLog() {
   fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
   fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
   fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
-}
-
-bool FileExists(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    return false;
-  }
-  std::fclose(file);
-  return true;
 }
 
 void ApplySettings(fluid_settings_t* settings, int sampleRate) {
@@ -132,7 +124,10 @@ Made MakeSynth(int sampleRate, const std::vector<std::string>& fontPaths) {
     return made;
   }
   for (const std::string& path : fontPaths) {
-    if (FileExists(path)) {
+    // FluidSynth opens the font itself, the ordinary way: a FIFO or a device
+    // in its place would hold the start-up for ever, so only a regular file
+    // is handed over.
+    if (file::IsReadableRegularFile(path.c_str())) {
       made.fontTried = true;
       startup_trace::Mark("soundfont-begin");
       {

@@ -10,6 +10,7 @@
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_sound.h"
 #include "tests/audio/wav_fixture.h"
+#include "tests/platform/fifo.h"
 
 namespace grindo {
 
@@ -110,6 +111,21 @@ TEST_F(SoundEffectsTest, EveryFileIsNeededAndNoneIsCreated) {
     EXPECT_EQ(headless::SoundBuffers().size(), static_cast<std::size_t>(missing));
     Reset();
     folder.Write(kSoundFiles[missing], EffectFile(missing));
+  }
+}
+
+TEST_F(SoundEffectsTest, AFifoInPlaceOfASoundIsRefusedAtOnceLikeAMissingFile) {
+  for (int id = 0; id < kSoundCount; ++id) {
+    SCOPED_TRACE(kSoundFiles[id]);
+    {
+      const test::FifoInPlace fifo((folder.Path() / kSoundFiles[id]).string());
+      ASSERT_TRUE(fifo.Made());
+      EXPECT_EQ(InitSoundEffects(nullptr), 0);
+      EXPECT_STREQ(pendingError, "CreateBuffer FAILED");
+      EXPECT_EQ(headless::SoundBuffers().size(), static_cast<std::size_t>(id));
+      Reset();
+    }
+    folder.Write(kSoundFiles[id], EffectFile(id));
   }
 }
 

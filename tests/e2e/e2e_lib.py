@@ -13,6 +13,7 @@ import ctypes
 import os
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -148,10 +149,15 @@ def copy_data(game, folder):
 
 
 def listing(folder):
-    """Names, sizes and contents' digests of a folder, to see any change."""
+    """Names and contents' digests of a folder, to see any change; anything
+    but a regular file (a FIFO put there by a test) by its kind, unread."""
     entries = []
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
+        kind = os.lstat(path).st_mode
+        if not stat.S_ISREG(kind):
+            entries.append((name, stat.S_IFMT(kind)))
+            continue
         with open(path, "rb") as data:
             entries.append((name, zlib.crc32(data.read())))
     return entries

@@ -2,13 +2,17 @@
 
 For each of the 29 data files, the game is started in a copy of the data
 folder without that file; then with an empty and with a garbage copy of one
-image, one sound and one music file. Each run must name its failing step on
+image, one sound and one music file, and with a FIFO in place of one image
+(refused at once, never waited on). Each run must name its failing step on
 standard error and in a message box over the game's black window, end with
 exit code 0 once the box is dismissed (focused, Return), and leave the folder
-exactly as it was. Boxes of the same text must look the same and boxes of
-different texts different: the box shows the text of its run.
+exactly as it was. Two more runs dismiss the box by a signal instead: SIGTERM
+to the game, and SIGINT to its process group as Ctrl-C in a terminal sends
+it; the box goes and the game ends within a second with exit code 0. Boxes of
+the same text must look the same and boxes of different texts different: the
+box shows the text of its run.
 
-The 35 runs are shared among a few X servers that run side by side. A run
+The 38 runs are shared among a few X servers that run side by side. A run
 whose connection the X server refused (the game's first step fails) is made
 again, a few times at most.
 
@@ -17,6 +21,7 @@ Usage: failures_test.py GAME_BINARY [WORKERS]
 
 import os
 import queue
+import signal
 import sys
 import threading
 import time
@@ -32,19 +37,24 @@ GARBAGE = bytes((i * 73 + 41) % 251 for i in range(3000))
 
 BOX_TIMEOUT = 15
 EXIT_TIMEOUT = 5
+SIGNAL_EXIT_TIMEOUT = 1.0
 
 
 def cases():
-    """(what is done to the folder, the file, the expected text)."""
+    """(what is done to the folder, the file, the expected text, how the box
+    is dismissed)."""
     listed = []
     for files, text in ((lib.IMAGE_FILES, IMAGE_TEXT), (lib.SOUND_FILES, SOUND_TEXT),
                         (lib.MUSIC_FILES, MUSIC_TEXT)):
-        listed += [("missing", name, text) for name in files]
+        listed += [("missing", name, text, "Return") for name in files]
     # Spoiled copies of the dot tile, the drip and the template, by their
     # places in the data list.
     for name, text in ((lib.IMAGE_FILES[10], IMAGE_TEXT), (lib.SOUND_FILES[1], SOUND_TEXT),
                        (lib.MUSIC_FILES[0], MUSIC_TEXT)):
-        listed += [("empty", name, text), ("garbage", name, text)]
+        listed += [("empty", name, text, "Return"), ("garbage", name, text, "Return")]
+    listed.append(("fifo", lib.IMAGE_FILES[10], IMAGE_TEXT, "Return"))
+    listed += [("missing", lib.IMAGE_FILES[0], IMAGE_TEXT, "SIGTERM"),
+               ("missing", lib.SOUND_FILES[0], SOUND_TEXT, "SIGINT")]
     return listed
 
 
@@ -52,6 +62,9 @@ def spoil(folder, how, name):
     path = os.path.join(folder, name)
     if how == "missing":
         os.remove(path)
+    elif how == "fifo":
+        os.remove(path)
+        os.mkfifo(path)
     else:
         with open(path, "wb") as out:
             out.write(b"" if how == "empty" else GARBAGE)
@@ -82,7 +95,7 @@ class Windows:
 
 def one_run(game_binary, xserver, scratch, number, case):
     """Runs one case; gives the picture of its box."""
-    how, name, text = case
+    how, name, text, dismiss = case
     # Each run starts on an empty screen.
     if not lib.wait_until(lambda: Windows(xserver).count == 0, 5):
         lib.fail("windows of the run before are still on screen")
@@ -94,7 +107,7 @@ def one_run(game_binary, xserver, scratch, number, case):
         game = lib.Game(game_binary, folder, xserver,
                         os.path.join(scratch, f"run{number:02d}.f32"), _logs(scratch, number))
         try:
-            box = check_run(game, xserver, text)
+            box = check_run(game, xserver, text, dismiss)
             break
         except lib.TestFailure as failure:
             if lib.display_refused(game) and attempt < lib.START_ATTEMPTS:
@@ -114,7 +127,7 @@ def _logs(scratch, number):
     return folder
 
 
-def check_run(game, xserver, text):
+def check_run(game, xserver, text, dismiss):
     def box_shown():
         if not game.running():
             lib.fail(f"the game ended (exit code {game.process.returncode}) without a message box")
@@ -132,14 +145,32 @@ def check_run(game, xserver, text):
         lib.fail(f"standard error reports {reported}, expected [{lib.TITLE + ': ' + text!r}]")
     window = windows.box[0]
     picture = box_picture(xserver)
-    xserver.focus(window)
-    xserver.key("Return")
-    code = game.wait_exit(EXIT_TIMEOUT)
-    if code is None:
-        lib.fail(f"the game still runs {EXIT_TIMEOUT} s after the box was dismissed")
+    if dismiss == "Return":
+        xserver.focus(window)
+        xserver.key("Return")
+        code = game.wait_exit(EXIT_TIMEOUT)
+        if code is None:
+            lib.fail(f"the game still runs {EXIT_TIMEOUT} s after the box was dismissed")
+    else:
+        dismiss_by_signal(game, dismiss)
+        code = game.wait_exit(SIGNAL_EXIT_TIMEOUT)
+        if code is None:
+            lib.fail(f"the game still runs one second after {dismiss}")
+        if not lib.wait_until(lambda: Windows(xserver).count == 0, SIGNAL_EXIT_TIMEOUT):
+            lib.fail(f"the box is still on screen one second after {dismiss}")
     if code != 0:
         lib.fail(f"the game ended with exit code {code}")
     return picture
+
+
+def dismiss_by_signal(game, name):
+    """SIGTERM to the game alone, as `kill` sends it; SIGINT to the whole
+    process group, as Ctrl-C in a terminal sends it (the box's own process
+    included)."""
+    if name == "SIGTERM":
+        os.kill(game.process.pid, signal.SIGTERM)
+    else:
+        os.killpg(game.process.pid, signal.SIGINT)
 
 
 def box_picture(xserver):
@@ -182,7 +213,7 @@ def worker(game_binary, scratch, jobs, results, errors):
             started = time.monotonic()
             try:
                 results[number] = one_run(game_binary, xserver, scratch, number, case)
-                print(f"ok   {case[0]:8} {case[1]:15} -> {case[2]!r} "
+                print(f"ok   {case[0]:8} {case[1]:15} -> {case[2]!r}, {case[3]} "
                       f"({time.monotonic() - started:.2f} s)", flush=True)
             except lib.TestFailure as failure:
                 report = f"{case[0]} {case[1]} on {xserver.display}: {failure}"
@@ -198,7 +229,7 @@ def worker(game_binary, scratch, jobs, results, errors):
 def check_boxes(listed, results):
     """Boxes of one text alike, boxes of different texts not."""
     by_text = {}
-    for number, (_, _, text) in enumerate(listed):
+    for number, (_, _, text, _) in enumerate(listed):
         by_text.setdefault(text, set()).add(results[number])
     for text, pictures in by_text.items():
         if len(pictures) != 1:

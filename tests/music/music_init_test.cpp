@@ -4,11 +4,13 @@
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_music.h"
 #include "platform/synth/performance.h"
+#include "tests/platform/fifo.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,28 +127,46 @@ TEST_F(MusicInit, EachFailingStepStoresItsTextAndWhatWasMadeIsReleased) {
 }
 
 TEST_F(MusicInit, AMissingOrMalformedFileEndsStartUpWithErrorLoadingMusic) {
+  enum class Place { kMissing, kFifo, kText };
   struct Case {
     const char* file;
-    const char* text;  // nullptr: the file is missing
+    Place place;
+    const char* text;  // for kText
+    const char* why;   // on standard error after "music: FILE: "
   };
   const Case cases[] = {
-      {kTemplateFileName, nullptr},  {kStyleFileName, nullptr},
-      {kChordMapFileName, nullptr},  {kTemplateFileName, ""},
-      {kStyleFileName, "style x\n"}, {kChordMapFileName, "\x7f\x45LF"},
+      {kTemplateFileName, Place::kMissing, nullptr, "cannot open the file"},
+      {kStyleFileName, Place::kMissing, nullptr, "cannot open the file"},
+      {kChordMapFileName, Place::kMissing, nullptr, "cannot open the file"},
+      {kTemplateFileName, Place::kFifo, nullptr, "not a regular file"},
+      {kStyleFileName, Place::kFifo, nullptr, "not a regular file"},
+      {kChordMapFileName, Place::kFifo, nullptr, "not a regular file"},
+      {kTemplateFileName, Place::kText, "", ""},
+      {kStyleFileName, Place::kText, "style x\n", ""},
+      {kChordMapFileName, Place::kText, "\x7f\x45LF", ""},
   };
+  const char* places[] = {"missing", "FIFO", "malformed"};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + (c.text ? " malformed" : " missing"));
+    SCOPED_TRACE(std::string(c.file) + " " + places[static_cast<int>(c.place)]);
     ResetMusicWorld();
     platform::headless::SetSoundFontPaths({});
     folder_.CopyGameFiles();
-    if (c.text == nullptr) {
+    std::optional<test::FifoInPlace> fifo;
+    if (c.place == Place::kMissing) {
       folder_.Remove(c.file);
+    } else if (c.place == Place::kFifo) {
+      ASSERT_TRUE(fifo.emplace(c.file).Made());
     } else {
       folder_.Write(c.file, c.text);
     }
+    testing::internal::CaptureStderr();
     EXPECT_EQ(InitMusic(), 0);
+    std::fflush(stderr);
+    const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_NE(pendingError, nullptr);
     EXPECT_STREQ(pendingError, "Error loading music");
+    EXPECT_NE(errors.find("music: " + std::string(c.file) + ": " + c.why), std::string::npos)
+        << errors;
     EXPECT_EQ(musicObjects.musicSegment, nullptr);
     ReleaseMusic();
     EXPECT_TRUE(AllFieldsEmpty());
@@ -232,6 +252,24 @@ TEST_F(MusicInit, ARefusedTempoLeavesTheTempoAsItWas) {
   MusicSetTempo(300);
   EXPECT_EQ(musicObjects.performance->tempo, 240);
   EXPECT_EQ(musicObjects.performance->synth->ExternalBpm(), 240);
+}
+
+TEST_F(MusicInit, ASoundFontThatIsNoRegularFileIsPassedOverAtOnce) {
+  // FluidSynth would open a FIFO the ordinary way and wait for a writer.
+  const test::FifoInPlace fifo("font.sf2");
+  ASSERT_TRUE(fifo.Made());
+  platform::headless::SetSoundFontPaths({fifo.Path(), "/dev/zero", "."});
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(InitMusic(), 1);
+  std::fflush(stderr);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pendingError, nullptr);
+  EXPECT_FALSE(platform::headless::LiveMusicHasSoundFont());
+  EXPECT_TRUE(platform::headless::LiveMusicPlaying());
+  EXPECT_NE(errors.find("music: no General MIDI sound font found (install timgm6mb-soundfont); "
+                        "the music is silent"),
+            std::string::npos)
+      << errors;
 }
 
 TEST_F(MusicInit, WithoutASoundFontTheMusicStillRunsSilently) {

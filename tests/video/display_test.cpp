@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "game/pending_error.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_display.h"
+#include "tests/platform/fifo.h"
 #include "tests/video/video_fixture.h"
 
 namespace grindo {
@@ -101,9 +103,12 @@ std::vector<std::uint8_t> LyingHeader() {
 }
 
 TEST_F(DisplayTest, ABadImageStopsTheLoadingWithErrorLoadingImage) {
+  // What stands in the image's place: nothing, a file of these bytes, or a
+  // FIFO (which must be refused at once, not waited on).
+  enum class Place { kNothing, kFile, kFifo };
   struct Case {
     const char* name;
-    bool present;
+    Place place;
     std::vector<std::uint8_t> bytes;
   };
   std::vector<std::uint8_t> truncated = Bmp24(SolidPicture(32, 32, 0x07E0));
@@ -113,11 +118,12 @@ TEST_F(DisplayTest, ABadImageStopsTheLoadingWithErrorLoadingImage) {
     garbage[i] = static_cast<std::uint8_t>(i * 7 + 3);
   }
   const Case cases[] = {
-      {"missing", false, {}},
-      {"empty", true, {}},
-      {"truncated", true, truncated},
-      {"garbage", true, garbage},
-      {"lying header", true, LyingHeader()},
+      {"missing", Place::kNothing, {}},
+      {"empty", Place::kFile, {}},
+      {"truncated", Place::kFile, truncated},
+      {"garbage", Place::kFile, garbage},
+      {"lying header", Place::kFile, LyingHeader()},
+      {"FIFO", Place::kFifo, {}},
   };
   for (const Case& c : cases) {
     for (SpriteId bad : {Geist1, Keks, Zeichensatz}) {
@@ -125,8 +131,11 @@ TEST_F(DisplayTest, ABadImageStopsTheLoadingWithErrorLoadingImage) {
       ResetDisplayRecords();
       pendingError = nullptr;
       WriteFixtureImages();
-      if (c.present) {
+      std::optional<test::FifoInPlace> fifo;
+      if (c.place == Place::kFile) {
         WriteFile(kSpriteFiles[SpriteIndex(bad)], c.bytes);
+      } else if (c.place == Place::kFifo) {
+        ASSERT_TRUE(fifo.emplace(kSpriteFiles[SpriteIndex(bad)]).Made());
       } else {
         std::filesystem::remove(kSpriteFiles[SpriteIndex(bad)]);
       }
