@@ -296,8 +296,11 @@ class Game:
     def __init__(self, binary, folder, xserver, audio_file, logs, args=()):
         self.out_path = os.path.join(logs, "game.out")
         self.err_path = os.path.join(logs, "game.err")
+        # A folder with no settings file: the player's own settings never
+        # reach a test.
         env = dict(xserver.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
-                   SDL_DISKAUDIOFILE=audio_file)
+                   SDL_DISKAUDIOFILE=audio_file,
+                   XDG_CONFIG_HOME=os.path.join(os.path.abspath(logs), "no-settings"))
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.process = start_process([os.path.abspath(binary), *args], cwd=folder,
                                          env=env, stdout=out, stderr=err,
