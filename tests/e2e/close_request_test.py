@@ -11,8 +11,6 @@ Usage: close_request_test.py GAME_BINARY REPLAY_BINARY
 """
 
 import os
-import sys
-import time
 
 import e2e_lib as lib
 import title_layout
@@ -66,48 +64,25 @@ def steps(game, xserver, reference, keep):
         lib.fail(f"the window does not cover the desktop: {check_covers_desktop(xserver, window)}")
 
     lib.ask_window_manager_to_close(xserver.display, window)
-    asked = time.monotonic()
-    code = game.wait_exit(1.0)
-    if code is None:
-        later = game.wait_exit(4.0)
-        lib.fail("the game still runs one second after the desktop asked it to close (" + (
-            "still running after 5 s" if later is None else
-            f"ended after {time.monotonic() - asked:.2f} s with exit code {later}") + ")")
-    if code != 0:
-        lib.fail(f"the game ended with exit code {code} after the close request")
-    print(f"the close request ended the game in {time.monotonic() - asked:.2f} s")
+    took = lib.expect_exit_zero(game, 1.0, "the desktop asked it to close", grace=4.0)
+    print(f"the close request ended the game in {took:.2f} s")
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    lib.require_tools("Xvfb", "evilwm", "xdotool", "xwininfo", "xprop", "xwd")
-    game_binary, replay = sys.argv[1], sys.argv[2]
-    scratch = lib.Scratch()
-    xserver = game = None
-    try:
+    with lib.session(__doc__, 2, ("Xvfb", "evilwm", "xdotool", "xwininfo", "xprop", "xwd"),
+                     width=WIDTH, height=HEIGHT, window_manager=True) as (
+                         (game_binary, replay), scratch, xserver):
         reference = lib.title_reference(replay, os.path.dirname(os.path.abspath(game_binary)),
-                                    scratch.path)
-        xserver = lib.XServer(scratch.path, WIDTH, HEIGHT, window_manager=True)
-        run = os.path.join(scratch.path, "run")
+                                        scratch)
+        run = os.path.join(scratch, "run")
         lib.copy_data(game_binary, run)
         before = lib.listing(run)
-        game = lib.launch(game_binary, run, xserver, os.path.join(scratch.path, "heard.f32"),
-                        scratch.path)
-        try:
+        game = lib.launch(game_binary, run, xserver, os.path.join(scratch, "heard.f32"), scratch)
+        with lib.closing_game(game):
             steps(game, xserver, reference, os.path.abspath("close_request_test-last-screen.ppm"))
-        except lib.TestFailure as failure:
-            lib.fail(f"{failure}{lib.game_output(game)}")
         if lib.listing(run) != before:
             lib.fail("the run changed the data folder")
         print("PASS: full-desktop window, scaled title, close request ended the game")
-    finally:
-        if game is not None:
-            game.close()
-        if xserver is not None:
-            xserver.close()
-        scratch.close()
 
 
 if __name__ == "__main__":

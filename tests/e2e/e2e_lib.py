@@ -9,6 +9,7 @@ a deadline, so a broken game makes a test fail, never hang.
 """
 
 import array
+import contextlib
 import ctypes
 import os
 import shutil
@@ -138,6 +139,32 @@ class Scratch:
 
     def close(self):
         shutil.rmtree(self.path, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def session(usage, argument_count, tools=(), xserver=True, **xserver_options):
+    """What every script's main starts with: argument_count command-line
+    arguments (a number, or the numbers allowed), else usage is printed and
+    the script ends with exit code 2; the programs tools installed, else
+    the test is skipped (exit code 77); a scratch folder and, unless xserver is false, a
+    private X server made with xserver_options (width, height,
+    window_manager). Gives (the arguments, the scratch folder's path, the X
+    server or None); both are gone after the block."""
+    counts = (argument_count,) if isinstance(argument_count, int) else argument_count
+    if len(sys.argv) - 1 not in counts:
+        print(usage)
+        sys.exit(2)
+    require_tools(*tools)
+    scratch = Scratch()
+    screen = None
+    try:
+        if xserver:
+            screen = XServer(scratch.path, **xserver_options)
+        yield sys.argv[1:], scratch.path, screen
+    finally:
+        if screen is not None:
+            screen.close()
+        scratch.close()
 
 
 def copy_data(game, folder):
@@ -353,6 +380,54 @@ def launch(binary, folder, xserver, audio_file, logs, args=()):
 
 def game_output(game):
     return f"\n--- standard error of the game:\n{game.stderr()}"
+
+
+@contextlib.contextmanager
+def closing_game(game):
+    """For a block that drives the game: a failure in it names the game's
+    standard error, and the game is ended after it, whatever way it is
+    left."""
+    try:
+        yield game
+    except TestFailure as failure:
+        fail(f"{failure}{game_output(game)}")
+    finally:
+        game.close()
+
+
+def _seconds(timeout):
+    return "one second" if timeout == 1 else f"{timeout:g} s"
+
+
+def expect_exit_zero(game, timeout, after, grace=0):
+    """Fails unless the game ends with exit code 0 within timeout seconds
+    from now, just after `after` (what was done to end it, as a failure
+    names it). A game still running then is given grace seconds more, so
+    that the failure tells a slow end from none. Gives the seconds the game
+    took to end."""
+    since = time.monotonic()
+    code = game.wait_exit(timeout)
+    if code is None:
+        late = ""
+        if grace:
+            later = game.wait_exit(grace)
+            late = " (" + (f"still running after {_seconds(timeout + grace)}" if later is None else
+                           f"ended after {time.monotonic() - since:.2f} s with exit code {later}"
+                           ) + ")"
+        fail(f"the game still runs {_seconds(timeout)} after {after}{late}")
+    if code != 0:
+        fail(f"the game ended with exit code {code} after {after}")
+    return time.monotonic() - since
+
+
+def end_with_escape(game, xserver, timeout, window=None, grace=0):
+    """Presses Escape (in window, focused first, when one is given) and fails
+    unless the game ends with exit code 0 within timeout seconds (see
+    expect_exit_zero). Gives the seconds the game took to end."""
+    if window is not None:
+        xserver.focus(window)
+    xserver.key("Escape")
+    return expect_exit_zero(game, timeout, "Escape", grace)
 
 
 def title_reference(replay, data, scratch):

@@ -22,7 +22,6 @@ Usage: failures_test.py GAME_BINARY [WORKERS]
 import os
 import queue
 import signal
-import sys
 import threading
 import time
 
@@ -250,20 +249,17 @@ def keep_boxes(text, pictures):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        print(__doc__)
-        sys.exit(2)
-    lib.require_tools("Xvfb", "xdotool", "xwininfo", "xwd")
-    game_binary = sys.argv[1]
-    workers = int(sys.argv[2]) if len(sys.argv) == 3 else 3
-    listed = cases()
-    scratch = lib.Scratch()
-    try:
+    # Each worker makes its own X server.
+    with lib.session(__doc__, (1, 2), ("Xvfb", "xdotool", "xwininfo", "xwd"), xserver=False) as (
+            arguments, scratch, _):
+        game_binary = arguments[0]
+        workers = int(arguments[1]) if len(arguments) == 2 else 3
+        listed = cases()
         jobs = queue.Queue()
         for number, case in enumerate(listed):
             jobs.put((number, case))
         results, errors = {}, []
-        threads = [threading.Thread(target=worker, args=(game_binary, scratch.path, jobs, results,
+        threads = [threading.Thread(target=worker, args=(game_binary, scratch, jobs, results,
                                                          errors), daemon=True)
                    for _ in range(workers)]
         for thread in threads:
@@ -276,8 +272,6 @@ def main():
             lib.fail(f"only {len(results)} of {len(listed)} runs were made")
         check_boxes(listed, results)
         print(f"PASS: {len(listed)} failed start-ups reported their text and left the folder alone")
-    finally:
-        scratch.close()
 
 
 if __name__ == "__main__":

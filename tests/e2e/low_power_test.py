@@ -7,7 +7,6 @@ Usage: low_power_test.py GAME_BINARY REPLAY_BINARY
 """
 
 import os
-import sys
 import time
 
 import e2e_lib as lib
@@ -31,12 +30,8 @@ def check(game_binary, replay, scratch, xserver):
     record = os.path.join(scratch, "frames.script")
     game = lib.launch(game_binary, run, xserver, audio, scratch,
                       ["--low-power", "--record", record])
-    try:
+    with lib.closing_game(game):
         steps(game, xserver, title, first_play, keep, record)
-    except lib.TestFailure as failure:
-        lib.fail(f"{failure}{lib.game_output(game)}")
-    finally:
-        game.close()
 
 
 def steps(game, xserver, title, first_play, keep, record):
@@ -62,29 +57,15 @@ def steps(game, xserver, title, first_play, keep, record):
         xserver, lambda p: play_test.matches(p, first_play, play_test.STATUS_ROW) and
         play_test.matches(p, first_play, play_test.START_CELL), 5,
         "space started no game showing the hero at its start and score 1", keep)
-    xserver.key("Escape")
-    code = game.wait_exit(5)
-    if code != 0:
-        lib.fail(f"Escape did not end the game with exit code 0 (got {code})")
+    lib.end_with_escape(game, xserver, 5)
     print(f"PASS: {rate:.1f} title frames a second, main thread at {100 * share:.1f} % "
           "of a processor, space and Escape answered")
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    lib.require_tools("Xvfb", "xdotool", "xwd")
-    game_binary, replay = sys.argv[1], sys.argv[2]
-    scratch = lib.Scratch()
-    xserver = None
-    try:
-        xserver = lib.XServer(scratch.path)
-        check(game_binary, replay, scratch.path, xserver)
-    finally:
-        if xserver is not None:
-            xserver.close()
-        scratch.close()
+    with lib.session(__doc__, 2, ("Xvfb", "xdotool", "xwd")) as (
+            (game_binary, replay), scratch, xserver):
+        check(game_binary, replay, scratch, xserver)
 
 
 if __name__ == "__main__":

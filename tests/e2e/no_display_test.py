@@ -15,7 +15,6 @@ Usage: no_display_test.py GAME_BINARY
 import os
 import signal
 import subprocess
-import sys
 import time
 
 import e2e_lib as lib
@@ -108,16 +107,11 @@ def asked_for(game_binary, folder, scratch, name, env):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        sys.exit(2)
-    game_binary = sys.argv[1]
-    scratch = lib.Scratch()
-    try:
-        folder = os.path.join(scratch.path, "data")
+    # No X server: the game is to find none.
+    with lib.session(__doc__, 1, xserver=False) as ((game_binary,), s, _):
+        folder = os.path.join(s, "data")
         lib.copy_data(game_binary, folder)
         before = lib.listing(folder)
-        s = scratch.path
         cases = (
             (refused, "DISPLAY unset", environment(s, "unset")),
             (refused, "DISPLAY names no server", environment(s, "none", DISPLAY=free_display())),
@@ -133,8 +127,6 @@ def main():
         if lib.listing(folder) != before:
             lib.fail("a run changed the data folder")
         print(f"PASS: {len(cases)} start-ups without a display")
-    finally:
-        scratch.close()
 
 
 if __name__ == "__main__":

@@ -16,7 +16,6 @@ Usage: play_test.py GAME_BINARY REPLAY_BINARY
 
 import os
 import subprocess
-import sys
 import time
 
 import e2e_lib as lib
@@ -115,12 +114,8 @@ def play(game_binary, replay, scratch, xserver):
     # Kept where CTest runs the test, so that a failure can be looked at.
     keep = os.path.abspath("play_test-last-screen.ppm")
     game = lib.launch(game_binary, run, xserver, audio, scratch)
-    try:
+    with lib.closing_game(game):
         steps(game, xserver, refs, audio, keep)
-    except lib.TestFailure as failure:
-        lib.fail(f"{failure}{lib.game_output(game)}")
-    finally:
-        game.close()
     if lib.listing(run) != before:
         lib.fail("the run changed the data folder")
     print("PASS: title, music, walk to the wall, score, drip and Escape as expected")
@@ -201,36 +196,16 @@ def check_drip(audio, launch, played_from, music):
 
 
 def escape(game, xserver):
-    xserver.key("Escape")
-    pressed = time.monotonic()
-    code = game.wait_exit(1.0)
-    if code is None:
-        later = game.wait_exit(4.0)
-        lib.fail("the game still runs one second after Escape (" + (
-            "still running after 5 s" if later is None else
-            f"ended after {time.monotonic() - pressed:.2f} s with exit code {later}") + ")")
-    if code != 0:
-        lib.fail(f"the game ended with exit code {code} after Escape")
-    print(f"Escape ended the game in {time.monotonic() - pressed:.2f} s")
+    took = lib.end_with_escape(game, xserver, 1.0, grace=4.0)
+    print(f"Escape ended the game in {took:.2f} s")
     if xserver.find_window(lib.TITLE, 0) is not None:
         lib.fail("a window is left on screen after the game ended")
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    lib.require_tools("Xvfb", "xdotool", "xwininfo", "xwd", "sox")
-    game_binary, replay = sys.argv[1], sys.argv[2]
-    scratch = lib.Scratch()
-    xserver = None
-    try:
-        xserver = lib.XServer(scratch.path)
-        play(game_binary, replay, scratch.path, xserver)
-    finally:
-        if xserver is not None:
-            xserver.close()
-        scratch.close()
+    with lib.session(__doc__, 2, ("Xvfb", "xdotool", "xwininfo", "xwd", "sox")) as (
+            (game_binary, replay), scratch, xserver):
+        play(game_binary, replay, scratch, xserver)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,6 @@ Usage: record_test.py GAME_BINARY REPLAY_BINARY
 import os
 import signal
 import subprocess
-import sys
 import time
 
 import e2e_lib as lib
@@ -121,10 +120,10 @@ def record(game_binary, scratch, xserver):
         if not game.running():
             lib.fail(f"the game ended during the walk{lib.game_output(game)}")
         screenshot = xserver.screenshot()
-        xserver.key("Escape")
-        code = game.wait_exit(5)
-        if code != 0:
-            lib.fail(f"the game ended with {code} after Escape{lib.game_output(game)}")
+        try:
+            lib.end_with_escape(game, xserver, 5)
+        except lib.TestFailure as failure:
+            lib.fail(f"{failure}{lib.game_output(game)}")
     finally:
         game.close()
     return recording, screenshot
@@ -167,23 +166,13 @@ def find_in_replay(replay, data, scratch, recording, screenshot):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    lib.require_tools("Xvfb", "xdotool", "xwd")
-    game_binary, replay = (os.path.abspath(path) for path in sys.argv[1:])
-    scratch = lib.Scratch()
-    xserver = None
-    try:
-        xserver = lib.XServer(scratch.path, 1280, 960)
-        refusals(game_binary, scratch.path, xserver)
-        abrupt_ends(game_binary, replay, scratch.path, xserver)
-        recording, screenshot = record(game_binary, scratch.path, xserver)
-        find_in_replay(replay, os.path.dirname(game_binary), scratch.path, recording, screenshot)
-    finally:
-        if xserver is not None:
-            xserver.close()
-        scratch.close()
+    with lib.session(__doc__, 2, ("Xvfb", "xdotool", "xwd"), width=1280, height=960) as (
+            arguments, scratch, xserver):
+        game_binary, replay = (os.path.abspath(path) for path in arguments)
+        refusals(game_binary, scratch, xserver)
+        abrupt_ends(game_binary, replay, scratch, xserver)
+        recording, screenshot = record(game_binary, scratch, xserver)
+        find_in_replay(replay, os.path.dirname(game_binary), scratch, recording, screenshot)
 
 
 if __name__ == "__main__":

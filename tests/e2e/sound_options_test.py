@@ -9,7 +9,6 @@ Usage: sound_options_test.py GAME_BINARY SECONDS
 """
 
 import os
-import sys
 
 import e2e_lib as lib
 
@@ -65,20 +64,9 @@ def check(game_binary, seconds, scratch, xserver):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    lib.require_tools("Xvfb", "xdotool", "sox")
-    game_binary, seconds = sys.argv[1], max(4, int(sys.argv[2]))
-    scratch = lib.Scratch()
-    xserver = None
-    try:
-        xserver = lib.XServer(scratch.path)
-        check(game_binary, seconds, scratch.path, xserver)
-    finally:
-        if xserver is not None:
-            xserver.close()
-        scratch.close()
+    with lib.session(__doc__, 2, ("Xvfb", "xdotool", "sox")) as (
+            (game_binary, seconds), scratch, xserver):
+        check(game_binary, max(4, int(seconds)), scratch, xserver)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,6 @@ Usage: threads_test.py GAME_BINARY
 """
 
 import os
-import sys
 
 import e2e_lib as lib
 
@@ -21,9 +20,9 @@ SOUND_FRAMES = lib.AUDIO_RATE // 2
 
 
 def count_threads(game_binary, processors, scratch, xserver, name):
-    run = os.path.join(scratch.path, name)
+    run = os.path.join(scratch, name)
     lib.copy_data(game_binary, run)
-    heard = os.path.join(scratch.path, f"{name}.f32")
+    heard = os.path.join(scratch, f"{name}.f32")
     everywhere = os.sched_getaffinity(0)
     os.sched_setaffinity(0, processors)  # the game inherits it
     try:
@@ -42,16 +41,8 @@ def count_threads(game_binary, processors, scratch, xserver, name):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        sys.exit(2)
-    lib.require_tools("Xvfb")
-    game_binary = sys.argv[1]
     everywhere = os.sched_getaffinity(0)
-    scratch = lib.Scratch()
-    xserver = None
-    try:
-        xserver = lib.XServer(scratch.path)
+    with lib.session(__doc__, 1, ("Xvfb",)) as ((game_binary,), scratch, xserver):
         one = count_threads(game_binary, {min(everywhere)}, scratch, xserver, "one")
         every = count_threads(game_binary, everywhere, scratch, xserver, "every")
         print(f"threads: {one} on one processor, {every} on {len(everywhere)}")
@@ -61,10 +52,6 @@ def main():
         if every > MOST_THREADS:
             lib.fail(f"the game runs {every} threads; at most {MOST_THREADS} were expected")
         print("PASS: the thread count does not depend on the processors")
-    finally:
-        if xserver is not None:
-            xserver.close()
-        scratch.close()
 
 
 if __name__ == "__main__":

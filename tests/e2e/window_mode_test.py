@@ -14,7 +14,6 @@ Usage: window_mode_test.py GAME_BINARY REPLAY_BINARY
 
 import os
 import re
-import sys
 
 import e2e_lib as lib
 
@@ -134,40 +133,22 @@ def steps(game, xserver, reference, keep):
         if not game.running():
             lib.fail(f"the game ended after {keys[0]}")
 
-    xserver.focus(window)
-    xserver.key("Escape")
-    code = game.wait_exit(2.0)
-    if code != 0:
-        lib.fail(f"Escape in the window ended the game with {code} (None: still running)")
+    lib.end_with_escape(game, xserver, 2.0, window)
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    lib.require_tools("Xvfb", "evilwm", "xdotool", "xwininfo", "xprop", "xwd")
-    game_binary, replay = sys.argv[1], sys.argv[2]
-    scratch = lib.Scratch()
-    xserver = game = None
-    try:
+    with lib.session(__doc__, 2, ("Xvfb", "evilwm", "xdotool", "xwininfo", "xprop", "xwd"),
+                     width=WIDTH, height=HEIGHT, window_manager=True) as (
+                         (game_binary, replay), scratch, xserver):
         reference = lib.title_reference(replay, os.path.dirname(os.path.abspath(game_binary)),
-                                        scratch.path)
-        xserver = lib.XServer(scratch.path, WIDTH, HEIGHT, window_manager=True)
-        run = os.path.join(scratch.path, "run")
+                                        scratch)
+        run = os.path.join(scratch, "run")
         lib.copy_data(game_binary, run)
-        game = lib.launch(game_binary, run, xserver, os.path.join(scratch.path, "heard.f32"),
-                          scratch.path, ["--window", "--scale", str(SCALE)])
-        try:
+        game = lib.launch(game_binary, run, xserver, os.path.join(scratch, "heard.f32"),
+                          scratch, ["--window", "--scale", str(SCALE)])
+        with lib.closing_game(game):
             steps(game, xserver, reference, os.path.abspath("window_mode_test-last-screen.ppm"))
-        except lib.TestFailure as failure:
-            lib.fail(f"{failure}{lib.game_output(game)}")
         print("PASS: a 1280 x 960 window, crisp at twice the size; Alt+Enter and F11 switch")
-    finally:
-        if game is not None:
-            game.close()
-        if xserver is not None:
-            xserver.close()
-        scratch.close()
 
 
 if __name__ == "__main__":
