@@ -16,8 +16,13 @@ const OptionEntry* FindOption(std::string_view name) {
 
 namespace {
 
+// Appended piece by piece: "..." + std::string makes GCC 12 at -O3 see an
+// overlapping copy that cannot happen (-Wrestrict).
 std::string Quoted(std::string_view value) {
-  return "'" + std::string(value) + "'";
+  std::string quoted = "'";
+  quoted += value;
+  quoted += '\'';
+  return quoted;
 }
 
 bool ParseSwitch(std::string_view value, bool& on) {

@@ -101,11 +101,17 @@ std::string ReadLine(std::string_view line, Options& into) {
     return "expected 'name = value'";
   }
   const OptionEntry* entry = FindOption(name);
+  // The texts are appended piece by piece: "..." + std::string makes GCC 12
+  // at -O3 see an overlapping copy that cannot happen (-Wrestrict).
+  std::string text = entry == nullptr ? "unknown setting '" : "'";
+  text += name;
   if (entry == nullptr) {
-    return "unknown setting '" + std::string(name) + "'";
+    text += '\'';
+    return text;
   }
   if (entry->commandLineOnly) {
-    return "'" + std::string(name) + "' can only be given on the command line";
+    text += "' can only be given on the command line";
+    return text;
   }
   const std::string problem = StoreOption(*entry, Trimmed(line.substr(equals + 1)), into);
   return problem.empty() ? problem : std::string(name) + ": " + problem;

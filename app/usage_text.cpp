@@ -16,9 +16,12 @@ std::string UsageText(const std::string& settingsPath) {
       "Grindo Molax, a maze game: eat every dot and keep away from the ghosts.\n"
       "\n";
   for (const OptionEntry& entry : kOptionTable) {
-    std::string left = "  --" + std::string(entry.name);
+    // Appended piece by piece (GCC 12's -Wrestrict at -O3 on "..." + std::string).
+    std::string left = "  --";
+    left += entry.name;
     if (entry.valueName != nullptr) {
-      left += " " + std::string(entry.valueName);
+      left += ' ';
+      left += entry.valueName;
     }
     left.resize(kHelpColumn, ' ');
     text += left + entry.help + "\n";

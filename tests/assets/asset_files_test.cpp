@@ -16,7 +16,7 @@ namespace grindo {
 namespace {
 
 // Each file's place in the data list: kGeist1 ... kZeichensatz, kGunShot ... kTutb.
-#define GRINDO_FILE_INDEX(name, index) constexpr std::size_t k##name = index;
+#define GRINDO_FILE_INDEX(name, index) [[maybe_unused]] constexpr std::size_t k##name = index;
 GRINDO_EACH_IMAGE_FILE(GRINDO_FILE_INDEX)
 GRINDO_EACH_SOUND_FILE(GRINDO_FILE_INDEX)
 #undef GRINDO_FILE_INDEX

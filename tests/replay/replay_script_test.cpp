@@ -115,7 +115,7 @@ TEST(ReplayScript, RefusesALineLongerThanTheBoundWithItsNumber) {
   };
   const Case cases[] = {
       {"a frame line at the bound", ".\n" + longest + "\n", 0},
-      {"a comment at the bound", "#" + longest.substr(1) + "\n.\n", 0},
+      {"a comment at the bound", std::string("#").append(longest, 1) + "\n.\n", 0},
       {"a frame line past the bound", ".\n.\n" + tooLong + "\n", 3},
       {"a comment past the bound", "\n#" + longest + "\n", 2},
       {"spaces count", std::string(kMaxReplayLineChars + 1, ' '), 1},
