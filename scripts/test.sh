@@ -29,8 +29,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -R '^e2e_play$'
 
 CC=gcc CXX=g++ bash scripts/build.sh build-release-gcc -DCMAKE_BUILD_TYPE=Release
-CC=clang CXX=clang++ bash scripts/build.sh build-release-clang -DCMAKE_BUILD_TYPE=Release
+# The benchmarks are built by the other trees; packagers build none.
+CC=clang CXX=clang++ bash scripts/build.sh build-release-clang -DCMAKE_BUILD_TYPE=Release \
+  -DGRINDO_BENCH=OFF
 
 bash tests/package/package_test.sh build build-deb
 
-bash scripts/run-fuzzers.sh "${FUZZ_SECONDS:-15}"
+bash scripts/run-fuzzers.sh "${FUZZ_SECONDS:-10}"

@@ -74,11 +74,12 @@ dpkg-deb -x "$deb" "$work/deb"
 (cd "$work/deb" && find . -type f -printf '%P\n' | sort) > "$work/packaged"
 diff -u "$work/expected" "$work/packaged" ||
   fail "the package does not hold what the install rules install (- missing, + extra)"
-data_files=$(ls "$work/rules/grindo/share/grindo-molax" | wc -l)
-for file in "$work"/rules/grindo/share/grindo-molax/*; do
-  cmp -s "$file" "$work/deb/usr/share/grindo-molax/${file##*/}" ||
-    fail "the packaged ${file##*/} differs from the one the build made"
-done
+shared=$work/rules/grindo/share/grindo-molax
+data_files=$(find "$shared" -maxdepth 1 -type f | wc -l)
+while IFS= read -r file; do
+  cmp -s "$shared/$file" "$work/deb/usr/share/grindo-molax/$file" ||
+    fail "the packaged $file differs from the one the build made"
+done < <(cd "$shared" && find . -type f -printf '%P\n')
 echo "contents: as the install rules say, with $data_files data files in /usr/share/grindo-molax"
 [ -x "$work/deb/usr/games/grindo-molax" ] || fail "the launcher is not executable"
 [ -x "$work/deb/usr/libexec/grindo-molax/grindo-molax" ] || fail "the game is not executable"
