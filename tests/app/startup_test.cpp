@@ -136,7 +136,7 @@ TEST(FramedWindowScaleTest, FitsNinetyPercentOfTheScreen) {
 }
 
 // A window asked for is framed (not a pop-up) and 640 x 480 times its factor;
-// the whole screen's place stays in the spec for a later switch.
+// the whole screen's place stays in the window spec for a later switch.
 TEST_F(ShellTest, AWindowAskedForIsFramedAtItsFactor) {
   struct Case {
     ScreenMode mode;
