@@ -12,7 +12,7 @@
 
 #include "app/demo_player.h"
 #include "demo/replay_script.h"
-#include "tests/app/scratch_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace grindo {
 

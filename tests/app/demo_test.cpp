@@ -8,7 +8,7 @@
 #include "app/options.h"
 #include "platform/headless/headless_window.h"
 #include "tests/app/headless_game.h"
-#include "tests/app/scratch_folder.h"
+#include "tests/scratch_folder.h"
 #include "video/display.h"
 
 namespace grindo {

@@ -16,7 +16,7 @@ namespace grindo {
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "grindo-demo-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "grindo-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
   }
   ~ScratchFolder() {
