@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/script_keys.h"
 #include "demo/replay_script.h"
 
 namespace grindo {
@@ -9,29 +10,16 @@ namespace grindo {
 platform::Message MessageOfScriptLetter(char letter, platform::WindowHandle window) {
   platform::Message message;
   message.window = window;
-  message.id = platform::MessageId::KeyDown;
   message.lParam = 1;  // a first press, repeat count 1
-  switch (letter) {
-    case 'L':
-      message.wParam = platform::kKeyLeft;
-      break;
-    case 'R':
-      message.wParam = platform::kKeyRight;
-      break;
-    case 'U':
-      message.wParam = platform::kKeyUp;
-      break;
-    case 'D':
-      message.wParam = platform::kKeyDown;
-      break;
-    case 'S':
-      message.wParam = platform::kKeySpace;
-      break;
-    default:
-      message.id = platform::MessageId::KeyUp;
-      message.wParam = 0;
-      break;
+  for (const ScriptKey& named : kScriptKeys) {
+    if (letter == named.letter) {
+      message.id = platform::MessageId::KeyDown;
+      message.wParam = named.key;
+      return message;
+    }
   }
+  message.id = platform::MessageId::KeyUp;  // 'x': a key-up of no key
+  message.wParam = 0;
   return message;
 }
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/script_keys.h"
+
 namespace grindo {
 
 namespace {
@@ -65,23 +67,14 @@ bool ChooseName(const std::string& path, std::string& name, std::string& problem
 }  // namespace
 
 char ScriptLetterOf(const platform::Message& message) {
-  if (message.id != platform::MessageId::KeyDown) {
-    return 'x';
+  if (message.id == platform::MessageId::KeyDown) {
+    for (const ScriptKey& named : kScriptKeys) {
+      if (message.wParam == named.key) {
+        return named.letter;
+      }
+    }
   }
-  switch (message.wParam) {
-    case platform::kKeyLeft:
-      return 'L';
-    case platform::kKeyRight:
-      return 'R';
-    case platform::kKeyUp:
-      return 'U';
-    case platform::kKeyDown:
-      return 'D';
-    case platform::kKeySpace:
-      return 'S';
-    default:
-      return 'x';
-  }
+  return 'x';
 }
 
 DemoRecorder::DemoRecorder(Clock now) : now_(std::move(now)) {}
