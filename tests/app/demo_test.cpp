@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "platform/headless/headless_window.h"
 #include "tests/app/headless_game.h"
+#include "tests/app/headless_records.h"
 #include "tests/scratch_folder.h"
 #include "video/display.h"
 

@@ -17,6 +17,7 @@
 #include "platform/headless/headless_music.h"
 #include "platform/headless/headless_sound.h"
 #include "platform/headless/headless_window.h"
+#include "tests/app/headless_records.h"
 #include "tools/replay/replay_frame.h"
 #include "tools/replay/replay_input.h"
 #include "tools/replay/replay_sound_recorder.h"
@@ -43,27 +44,16 @@ void TracedFrame() {
   ++framesRun;
 }
 
-}  // namespace
-
-void ResetHeadlessRecords() {
-  platform::headless::ResetFaults();
-  platform::headless::ClearCallLog();
-  platform::headless::SetCallRecording(false);
-  platform::headless::ResetWindowing();
-  platform::headless::ResetClocks();
-  ResetGameRecords();
-  ResetApplicationRecords();
-  ResetDisplayRecords();
-  platform::headless::ResetDisplayCounters();
-  ResetSoundEffects();
-  platform::headless::ResetHeadlessSound();
-  ResetMusicRecords();
-  platform::headless::ResetMusicPlatform();
+// Every record, and the rules' sound calls kept so far.
+void ResetAll() {
+  ResetHeadlessRecords();
   sounds.Clear();
 }
 
+}  // namespace
+
 bool HeadlessGame::Run() {
-  ResetHeadlessRecords();
+  ResetAll();
   trace.clear();
   framesRun = 0;
   running = this;
@@ -92,7 +82,7 @@ std::vector<std::string> ReplayTrace(const std::string& path, std::string& probl
   if (!script.Open(path.c_str(), problem)) {
     return trace;
   }
-  ResetHeadlessRecords();
+  ResetAll();
   InstallSoundSink(&sounds);
   if (const char* failure = OpenReplayDisplay(); failure != nullptr) {
     problem = failure;

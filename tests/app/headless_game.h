@@ -33,7 +33,4 @@ std::vector<std::string> ReplayTrace(const std::string& path, std::string& probl
 // The frame lines of a script as written (comments left out).
 std::vector<std::string> FrameLines(const std::string& path);
 
-// Resets the game's, the shell's and the platform's records.
-void ResetHeadlessRecords();
-
 }  // namespace grindo

@@ -25,6 +25,7 @@
 #include "platform/headless/headless_music.h"
 #include "platform/headless/headless_sound.h"
 #include "platform/headless/headless_window.h"
+#include "tests/app/headless_records.h"
 #include "video/display.h"
 
 namespace grindo {
@@ -39,20 +40,9 @@ using platform::headless::MessageBoxesShown;
 class LayersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::headless::ResetFaults();
-    platform::headless::ClearCallLog();
+    ResetHeadlessRecords();
     platform::headless::SetCallRecording(true);
-    platform::headless::ResetWindowing();
-    platform::headless::ResetClocks();
-    ResetGameRecords();
-    ResetApplicationRecords();
     InstallShellLayers(GameLayers());
-    ResetDisplayRecords();
-    platform::headless::ResetDisplayCounters();
-    ResetSoundEffects();
-    platform::headless::ResetHeadlessSound();
-    ResetMusicRecords();
-    platform::headless::ResetMusicPlatform();
     // The music engine's steps answer the same fault injection as the platform's.
     music::SetStepCheck(&platform::headless::RecordCall);
     options = Options{};
