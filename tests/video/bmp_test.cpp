@@ -83,6 +83,25 @@ Bytes TopDown(const Picture& picture) {
   return bytes;
 }
 
+// A good file with one thing spoilt.
+struct Spoiling {
+  const char* name;
+  std::function<void(Bytes&)> spoil;
+};
+
+// Each spoilt copy of good is refused by the header check and by the decoder.
+template <std::size_t N>
+void ExpectEachSpoilingRefused(const Bytes& good, const Spoiling (&cases)[N]) {
+  for (const Spoiling& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bytes = good;
+    c.spoil(bytes);
+    platform::Bitmap bitmap;
+    EXPECT_FALSE(platform::bmp::CheckBmpHeader(bytes.data(), bytes.size()));
+    EXPECT_FALSE(platform::bmp::DecodeBmp(bytes.data(), bytes.size(), &bitmap));
+  }
+}
+
 TEST(BmpDecode, StoredFormatsDecodeToTheSameRgb565Picture) {
   struct Case {
     const char* name;
@@ -104,11 +123,7 @@ TEST(BmpDecode, StoredFormatsDecodeToTheSameRgb565Picture) {
 
 TEST(BmpDecode, HeadersThatDoNotFitTheFileAreRefusedBeforeDecoding) {
   const Bytes good = Bmp24(SolidPicture(32, 32, 0x07E0));
-  struct Case {
-    const char* name;
-    std::function<void(Bytes&)> spoil;
-  };
-  const Case cases[] = {
+  const Spoiling cases[] = {
       {"too short", [](Bytes& b) { b.resize(17); }},
       {"not BM", [](Bytes& b) { b[1] = 'A'; }},
       {"one byte missing", [](Bytes& b) { b.pop_back(); }},
@@ -134,14 +149,7 @@ TEST(BmpDecode, HeadersThatDoNotFitTheFileAreRefusedBeforeDecoding) {
          Put32(b, 46, 3);
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Bytes bytes = good;
-    c.spoil(bytes);
-    platform::Bitmap bitmap;
-    EXPECT_FALSE(platform::bmp::CheckBmpHeader(bytes.data(), bytes.size()));
-    EXPECT_FALSE(platform::bmp::DecodeBmp(bytes.data(), bytes.size(), &bitmap));
-  }
+  ExpectEachSpoilingRefused(good, cases);
   platform::Bitmap bitmap;
   EXPECT_TRUE(platform::bmp::DecodeBmp(good.data(), good.size(), &bitmap));
   EXPECT_FALSE(platform::bmp::DecodeBmp(nullptr, 0, &bitmap));
@@ -227,12 +235,8 @@ TEST(BmpDecode, RunLengthCodedPicturesDecode) {
 }
 
 TEST(BmpDecode, RunLengthCodedDataThatLeavesTheFileOrThePictureIsRefused) {
-  struct Case {
-    const char* name;
-    std::function<void(Bytes&)> spoil;
-  };
   constexpr std::size_t kRuns = 54 + 16;  // where the coded rows start
-  const Case cases[] = {
+  const Spoiling cases[] = {
       {"truncated", [](Bytes& b) { b.erase(b.end() - 3, b.end()); }},
       {"longer than the file", [](Bytes& b) { Put32(b, 34, 40); }},
       {"no end mark",
@@ -264,14 +268,7 @@ TEST(BmpDecode, RunLengthCodedDataThatLeavesTheFileOrThePictureIsRefused) {
       {"pixels past the end", [](Bytes& b) { Put32(b, 10, static_cast<std::uint32_t>(b.size())); }},
   };
   const Bytes good = RunLength(8, 6, 3, kRle8Runs);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Bytes bytes = good;
-    c.spoil(bytes);
-    platform::Bitmap bitmap;
-    EXPECT_FALSE(platform::bmp::CheckBmpHeader(bytes.data(), bytes.size()));
-    EXPECT_FALSE(platform::bmp::DecodeBmp(bytes.data(), bytes.size(), &bitmap));
-  }
+  ExpectEachSpoilingRefused(good, cases);
 }
 
 }  // namespace
