@@ -42,17 +42,10 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string
       error = path + ": " + std::strerror(errno);
       return ReadResult::Failed;
   }
-  char buffer[4096];
-  while (text.size() <= kSettingsFileMaxBytes) {
-    const std::size_t got = file.Read(buffer, sizeof buffer);
-    text.append(buffer, got);
-    if (file.Failed()) {
-      error = path + ": " + std::strerror(errno);
-      return ReadResult::Failed;
-    }
-    if (got < sizeof buffer) {
-      break;
-    }
+  file.ReadRest(text, kSettingsFileMaxBytes);
+  if (file.Failed()) {
+    error = path + ": " + std::strerror(errno);
+    return ReadResult::Failed;
   }
   if (text.size() > kSettingsFileMaxBytes) {
     error = path + ": larger than " + std::to_string(kSettingsFileMaxBytes) + " bytes";

@@ -156,22 +156,16 @@ bool ReadMusicFile(const std::string& path, std::string& text, std::string& erro
       return false;
   }
   text.clear();
-  char buffer[4096];
-  for (;;) {
-    const std::size_t got = file.Read(buffer, sizeof buffer);
-    text.append(buffer, got);
-    if (text.size() > kMaxFileBytes) {
-      error = "file too big";
-      return false;
-    }
-    if (got < sizeof buffer) {
-      if (file.Failed()) {
-        error = "cannot read the file";
-        return false;
-      }
-      return true;
-    }
+  file.ReadRest(text, kMaxFileBytes);
+  if (text.size() > kMaxFileBytes) {
+    error = "file too big";
+    return false;
   }
+  if (file.Failed()) {
+    error = "cannot read the file";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace music

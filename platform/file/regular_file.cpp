@@ -85,6 +85,17 @@ std::size_t RegularFile::Read(void* buffer, std::size_t count) {
   return done;
 }
 
+void RegularFile::ReadRest(std::string& text, std::size_t limit) {
+  char buffer[4096];
+  while (text.size() <= limit) {
+    const std::size_t got = Read(buffer, sizeof buffer);
+    text.append(buffer, got);
+    if (got < sizeof buffer) {
+      return;  // the end of the file, or a read error
+    }
+  }
+}
+
 bool IsReadableRegularFile(const char* path) {
   RegularFile file;
   return file.Open(path) == OpenResult::kOpened;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace grindo {
 
@@ -40,6 +41,10 @@ class RegularFile {
   // Reads up to count bytes from the current position and gives the number
   // read: fewer only at the end of the file or on a read error (then Failed).
   std::size_t Read(void* buffer, std::size_t count);
+  // Appends the rest of the file to text, but stops once text holds more
+  // than limit bytes, so that a file too long for a reader shows as such
+  // without being read whole. Stops as well on a read error (then Failed).
+  void ReadRest(std::string& text, std::size_t limit);
   bool Failed() const { return failed_; }
 
  private:
