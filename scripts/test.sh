@@ -28,8 +28,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -R '^e2e_play$'
 
-CC=gcc CXX=g++ bash scripts/build.sh build-release-gcc -DCMAKE_BUILD_TYPE=Release
-# The benchmarks are built by the other trees; packagers build none.
+# The benchmarks are built by the ordinary tree; packagers build none.
+CC=gcc CXX=g++ bash scripts/build.sh build-release-gcc -DCMAKE_BUILD_TYPE=Release \
+  -DGRINDO_BENCH=OFF
 CC=clang CXX=clang++ bash scripts/build.sh build-release-clang -DCMAKE_BUILD_TYPE=Release \
   -DGRINDO_BENCH=OFF
 
