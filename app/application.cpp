@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/demo_session.h"
 #include "app/options.h"
 #include "app/shell_layers.h"
 #include "app/window_proc.h"
@@ -113,6 +114,9 @@ void ShutdownApplication() {
   layers.releaseSoundEffects();
   layers.releaseMusic();
   platform::CloseThreadLibrary();  // always, however far the start-up got
+  // A recording is complete (or, with no frame, gone) before the box waits:
+  // Ctrl-C at the box ends the program at once.
+  CloseDemoFiles();
   // The box comes last, when every service is closed. The text is taken
   // before the box opens: a shutdown run again from the box's modal loop
   // finds nothing to show, so the box appears once.

@@ -375,9 +375,6 @@ def launch(binary, folder, xserver, audio_file, logs, args=()):
         if not display_refused(game) or attempt == START_ATTEMPTS:
             return game
         print(f"note: {REFUSED_NOTE}; started again", flush=True)
-        # The refused game ends on its own, in order (its shutdown removes
-        # what it made, a recording's temporary file for one): let it.
-        game.wait_exit(5)
         game.close()
 
 
