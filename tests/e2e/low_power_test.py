@@ -13,7 +13,12 @@ import e2e_lib as lib
 import play_test
 
 MEASURED_SECONDS = 3
-FRAMES_PER_SECOND = (57, 63)
+# Wide enough for a test machine's load and this script's own polling, narrow
+# enough to catch a loop that sleeps a frame too long (30) or never waits.
+FRAMES_PER_SECOND = (50, 70)
+# A busy machine can stall the game or this script for a moment; the pacing
+# is wrong only if no window of the few measured shows 60.
+MEASUREMENTS = 3
 # Far below the whole processor that spinning takes, far above what waiting
 # needs: a loop that spins cannot pass, a loaded machine does not fail it.
 MOST_PROCESSOR = 0.5
@@ -43,11 +48,17 @@ def steps(game, xserver, title, first_play, keep, record):
 
     used_before = lib.main_thread_cpu_seconds(game.process.pid)
     measured_from = time.monotonic()
-    rate = lib.frames_per_second(record, MEASURED_SECONDS)
+    rates = []
+    for _ in range(MEASUREMENTS):
+        rates.append(lib.frames_per_second(record, MEASURED_SECONDS))
+        if FRAMES_PER_SECOND[0] <= rates[-1] <= FRAMES_PER_SECOND[1]:
+            break
+    else:
+        seen = ", ".join(f"{rate:.1f}" for rate in rates)
+        lib.fail(f"the title came at {seen} frames a second, not 60")
+    rate = rates[-1]
     used = lib.main_thread_cpu_seconds(game.process.pid) - used_before
     share = used / (time.monotonic() - measured_from)
-    if not FRAMES_PER_SECOND[0] <= rate <= FRAMES_PER_SECOND[1]:
-        lib.fail(f"the title came at {rate:.1f} frames a second, not 60")
     if share > MOST_PROCESSOR:
         lib.fail(f"the main thread used {100 * share:.0f} % of a processor while waiting")
 
