@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libfluidsynth-dev timgm6mb-soundfont
+  libsdl2-dev libx11-dev libxext-dev libfluidsynth-dev timgm6mb-soundfont
   libpng-dev
   xvfb xauth xdotool x11-utils x11-apps evilwm sox
   python3 xfonts-base

@@ -2,7 +2,7 @@
 # Runs video_present_bench on private Xvfb screens of the common desktop sizes,
 # each managed by evilwm, as a player's desktop is.
 # Usage: bench/video/present_sizes.sh PATH/TO/video_present_bench [MODE] [SIZES...]
-# (MODE: window-surface, figures, floor or renderer; see the bench.)
+# (MODE: window-surface, figures, sdl-surface, floor or renderer; see the bench.)
 set -euo pipefail
 bench=$(realpath "$1")
 mode=${2:-window-surface}

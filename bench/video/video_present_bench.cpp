@@ -7,9 +7,13 @@
 //   bash bench/video/present_sizes.sh build/bin/video_present_bench
 // The default frames change in every pixel, the worst case; "figures" as the
 // first argument presents play-like frames instead, where only moving figures
-// and a counter change. "renderer" measures SDL's default renderer path with a
-// streaming texture, for comparison; "floor" measures SDL's own update of the
-// whole window surface alone, without drawing anything into it.
+// and a counter change. On a local X server the game's presenter shares its
+// buffers with the server and returns once the copy is asked for, so a third
+// run at 60 Hz also waits for each frame to be on screen: the latency a
+// player sees. For comparison: "sdl-surface" keeps the presenter to the
+// window's SDL surface, "renderer" measures SDL's default renderer with a
+// streaming texture, and "floor" SDL's own update of the whole window
+// surface alone, without drawing anything into it.
 #include <SDL.h>
 
 #include <algorithm>
@@ -77,12 +81,19 @@ platform::Surface FiguresFrame(int frame) {
 struct Presenter {
   virtual ~Presenter() = default;
   virtual bool Present(const platform::Surface& frame) = 0;
+  virtual bool WaitUntilShown() { return true; }
+  virtual const char* path() const { return "SDL"; }
 };
 
 struct WindowSurfacePresenter : Presenter {
-  explicit WindowSurfacePresenter(SDL_Window* window) : window_(window) {}
+  WindowSurfacePresenter(SDL_Window* window, bool shareWithServer)
+      : window_(window), presenter_(shareWithServer) {}
   bool Present(const platform::Surface& frame) override {
     return presenter_.Present(window_, frame);
+  }
+  bool WaitUntilShown() override { return presenter_.WaitUntilShown(); }
+  const char* path() const override {
+    return presenter_.SharesMemoryWithServer() ? "shared memory" : "SDL window surface";
   }
   SDL_Window* window_;
   platform::sdl::WindowPresenter presenter_;
@@ -142,6 +153,7 @@ int main(int argc, char** argv) {
   const bool renderer = std::strcmp(mode, "renderer") == 0;
   const bool floor = std::strcmp(mode, "floor") == 0;
   const bool figures = std::strcmp(mode, "figures") == 0;
+  const bool sdlSurface = std::strcmp(mode, "sdl-surface") == 0;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the game does
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -180,8 +192,8 @@ int main(int argc, char** argv) {
   std::vector<double> milliseconds;
   std::vector<double> intervals;
   std::vector<double> deviations;
-  int width = 0;
-  int height = 0;
+  std::vector<double> toScreen;
+  const char* path = "";
   {
     std::unique_ptr<Presenter> presenter;
     if (renderer) {
@@ -189,7 +201,7 @@ int main(int argc, char** argv) {
     } else if (floor) {
       presenter = std::make_unique<UpdateOnlyPresenter>(window);
     } else {
-      presenter = std::make_unique<WindowSurfacePresenter>(window);
+      presenter = std::make_unique<WindowSurfacePresenter>(window, !sdlSurface);
     }
     bool shown = true;
     for (int frame = 0; shown && frame < kFrames + 10; ++frame) {
@@ -222,26 +234,41 @@ int main(int argc, char** argv) {
       }
       lastEnd = end;
     }
+    // Once more at 60 Hz, each frame waited for until it is on screen.
+    const auto again = Clock::now();
+    for (int frame = 0; shown && frame < kFrames; ++frame) {
+      const auto tick =
+          again + std::chrono::microseconds(static_cast<long long>(frame * kPeriodMs * 1000.0));
+      while (Clock::now() < tick) {
+        // busy-waits for the tick
+      }
+      SDL_PumpEvents();
+      const auto start = Clock::now();
+      shown = presenter->Present(frames[static_cast<std::size_t>(frame) % frames.size()]) &&
+              presenter->WaitUntilShown();
+      toScreen.push_back(Milliseconds(start, Clock::now()));
+    }
     if (!shown) {
       std::fprintf(stderr, "present failed: %s\n", SDL_GetError());
       milliseconds.clear();
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface != nullptr) {
-      width = surface->w;
-      height = surface->h;
-    }
+    path = presenter->path();
   }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
   SDL_DestroyWindow(window);
   SDL_Quit();
   if (milliseconds.empty()) {
     return 1;
   }
   std::printf(
-      "%s path, window surface %dx%d (desktop %dx%d), %zu frames: median %.3f ms, p99 %.3f ms, "
-      "max %.3f ms; at 60 Hz: interval median %.3f ms, p99 %.3f ms, deviation p99 %.3f ms\n",
-      mode, width, height, desktop.w, desktop.h, milliseconds.size(), Percentile(milliseconds, 50),
-      Percentile(milliseconds, 99), Percentile(milliseconds, 100), Percentile(intervals, 50),
-      Percentile(intervals, 99), Percentile(deviations, 99));
+      "%s frames through %s, window %dx%d (desktop %dx%d), %zu frames: median %.3f ms, p99 %.3f "
+      "ms, max %.3f ms; at 60 Hz: interval median %.3f ms, p99 %.3f ms, deviation p99 %.3f ms; "
+      "on screen after median %.3f ms, p99 %.3f ms\n",
+      mode, path, width, height, desktop.w, desktop.h, milliseconds.size(),
+      Percentile(milliseconds, 50), Percentile(milliseconds, 99), Percentile(milliseconds, 100),
+      Percentile(intervals, 50), Percentile(intervals, 99), Percentile(deviations, 99),
+      Percentile(toScreen, 50), Percentile(toScreen, 99));
   return 0;
 }

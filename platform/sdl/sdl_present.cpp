@@ -205,36 +205,44 @@ bool WindowPresenter::TargetChanged(const SDL_Surface* target, const Surface& fr
          frame.height != frameHeight_;
 }
 
-void WindowPresenter::Adopt(SDL_Window* window, SDL_Surface* target, const Surface& frame) {
+void WindowPresenter::Watch(SDL_Window* window) {
   windowId_.store(SDL_GetWindowID(window));
   if (!watching_) {
     SDL_AddEventWatch(&WindowPresenter::OnEvent, this);
     watching_ = true;
   }
+}
+
+// The largest whole factor that fits, centred; a reduction keeping the
+// aspect where even the frame itself does not fit.
+void WindowPresenter::SetLayout(int width, int height, const Surface& frame) {
+  frameWidth_ = frame.width;
+  frameHeight_ = frame.height;
+  Layout layout;
+  layout.scale = std::min(width / frame.width, height / frame.height);
+  if (layout.scale >= 1) {
+    layout.width = frame.width * layout.scale;
+    layout.height = frame.height * layout.scale;
+  } else if (std::int64_t{width} * frame.height <= std::int64_t{height} * frame.width) {
+    layout.width = width;
+    layout.height = std::max(1, static_cast<int>(std::int64_t{frame.height} * width / frame.width));
+  } else {
+    layout.height = height;
+    layout.width = std::max(1, static_cast<int>(std::int64_t{frame.width} * height / frame.height));
+  }
+  layout.left = (width - layout.width) / 2;
+  layout.top = (height - layout.height) / 2;
+  layout_ = layout;
+}
+
+void WindowPresenter::Adopt(SDL_Window* window, SDL_Surface* target, const Surface& frame) {
+  Watch(window);
   const bool sameFormat = target_ != nullptr && target->format->format == targetFormat_;
   target_ = target;
   targetWidth_ = target->w;
   targetHeight_ = target->h;
   targetFormat_ = target->format->format;
-  frameWidth_ = frame.width;
-  frameHeight_ = frame.height;
-  Layout layout;
-  layout.scale = std::min(target->w / frame.width, target->h / frame.height);
-  if (layout.scale >= 1) {
-    layout.width = frame.width * layout.scale;
-    layout.height = frame.height * layout.scale;
-  } else if (std::int64_t{target->w} * frame.height <= std::int64_t{target->h} * frame.width) {
-    layout.width = target->w;
-    layout.height =
-        std::max(1, static_cast<int>(std::int64_t{frame.height} * target->w / frame.width));
-  } else {
-    layout.height = target->h;
-    layout.width =
-        std::max(1, static_cast<int>(std::int64_t{frame.width} * target->h / frame.height));
-  }
-  layout.left = (target->w - layout.width) / 2;
-  layout.top = (target->h - layout.height) / 2;
-  layout_ = layout;
+  SetLayout(target->w, target->h, frame);
   if (!sameFormat) {
     colourOf_.clear();
     if (!IsXrgb8888(*target->format) && !IsRgb565(*target->format)) {
@@ -252,9 +260,8 @@ void WindowPresenter::Adopt(SDL_Window* window, SDL_Surface* target, const Surfa
   wholeSurfaceDirty_ = true;
 }
 
-void WindowPresenter::ConvertRow(const std::uint16_t* from, int count, int repeat,
-                                 std::uint8_t* to) {
-  const SDL_PixelFormat& format = *target_->format;
+void WindowPresenter::ConvertRow(const SDL_PixelFormat& format, const std::uint16_t* from,
+                                 int count, int repeat, std::uint8_t* to) {
   if (IsXrgb8888(format)) {
     auto* out = reinterpret_cast<std::uint32_t*>(to);
     switch (repeat) {
@@ -292,11 +299,12 @@ void WindowPresenter::ConvertRow(const std::uint16_t* from, int count, int repea
   }
 }
 
-// The rows of the frame that differ from the one shown, gathered into a few
-// bands; the whole frame when nothing is known of what is shown.
-void WindowPresenter::FindChangedBands(const Surface& frame) {
+// The rows of the frame that differ from the one before, gathered into a few
+// bands; the whole frame when nothing is known of the one before.
+void WindowPresenter::FindChangedBands(const Surface& frame,
+                                       const std::vector<std::uint16_t>& before) {
   bands_.clear();
-  if (shown_.size() != frame.pixels.size()) {
+  if (before.size() != frame.pixels.size()) {
     bands_.push_back(Band{0, frame.height - 1, 0, frame.width - 1});
     return;
   }
@@ -304,7 +312,7 @@ void WindowPresenter::FindChangedBands(const Surface& frame) {
     const std::size_t row = static_cast<std::size_t>(y) * frame.width;
     int left = 0;
     int right = 0;
-    if (!ChangedSpan(&frame.pixels[row], &shown_[row], frame.width, &left, &right)) {
+    if (!ChangedSpan(&frame.pixels[row], &before[row], frame.width, &left, &right)) {
       continue;
     }
     if (!bands_.empty() && y - bands_.back().last <= kBandGap) {
@@ -341,7 +349,7 @@ void WindowPresenter::DrawBand(SDL_Surface* target, const Surface& frame, const 
   for (int y = band.first; y <= band.last; ++y) {
     const std::uint16_t* from =
         &frame.pixels[static_cast<std::size_t>(y) * frame.width + band.left];
-    ConvertRow(from, count, scale, scaledRow_.data());
+    ConvertRow(*target->format, from, count, scale, scaledRow_.data());
     std::uint8_t* first = base + static_cast<std::ptrdiff_t>(y) * scale * target->pitch;
     for (int k = 0; k < scale; ++k) {
       CopyRowOut(first + static_cast<std::ptrdiff_t>(k) * target->pitch, scaledRow_.data(),
@@ -366,8 +374,14 @@ void WindowPresenter::DrawReduced(SDL_Surface* target, const Surface& frame) {
     auto* to = static_cast<std::uint8_t*>(target->pixels) +
                static_cast<std::ptrdiff_t>(layout_.top + y) * target->pitch +
                static_cast<std::ptrdiff_t>(layout_.left) * bytes;
-    ConvertRow(row.data(), layout_.width, 1, to);
+    ConvertRow(*target->format, row.data(), layout_.width, 1, to);
   }
+}
+
+SDL_Rect WindowPresenter::WindowRectOf(const Band& band) const {
+  return SDL_Rect{
+      layout_.left + band.left * layout_.scale, layout_.top + band.first * layout_.scale,
+      (band.right - band.left + 1) * layout_.scale, (band.last - band.first + 1) * layout_.scale};
 }
 
 bool WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
@@ -375,9 +389,20 @@ bool WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
       frame.pixels.size() != static_cast<std::size_t>(frame.width) * frame.height) {
     return false;
   }
-  // Taken before the surface: an expose that arrives while this frame is
-  // drawn is answered by the next one.
+  // Taken before drawing: an expose that arrives while this frame is drawn
+  // is answered by the next one.
   const bool repaint = repaint_.exchange(false);
+  if (OpenSharedScreen(window)) {
+    return PresentShared(window, frame, repaint);
+  }
+  return PresentOnSurface(window, frame, repaint);
+}
+
+bool WindowPresenter::WaitUntilShown() {
+  return shared_ == nullptr || shared_->WaitUntilShown();
+}
+
+bool WindowPresenter::PresentOnSurface(SDL_Window* window, const Surface& frame, bool repaint) {
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr || target->format->BytesPerPixel < 2) {
     if (repaint) {
@@ -396,13 +421,10 @@ bool WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
     }
     rects_.clear();
     if (layout_.scale >= 1) {
-      FindChangedBands(frame);
+      FindChangedBands(frame, shown_);
       for (const Band& band : bands_) {
         DrawBand(target, frame, band);
-        rects_.push_back(SDL_Rect{layout_.left + band.left * layout_.scale,
-                                  layout_.top + band.first * layout_.scale,
-                                  (band.right - band.left + 1) * layout_.scale,
-                                  (band.last - band.first + 1) * layout_.scale});
+        rects_.push_back(WindowRectOf(band));
       }
       FinishCopies();
       shown_ = frame.pixels;  // the same size every frame: no allocation
@@ -427,6 +449,109 @@ bool WindowPresenter::Present(SDL_Window* window, const Surface& frame) {
   if (SDL_UpdateWindowSurfaceRects(window, rects_.data(), static_cast<int>(rects_.size())) != 0) {
     repaint_.store(true);  // what the window shows is unknown now
     return false;
+  }
+  return true;
+}
+
+// The shared screen of this window at its present size, opened on first use
+// and again after a resize; false where it cannot be had.
+bool WindowPresenter::OpenSharedScreen(SDL_Window* window) {
+  if (!shareWithServer_) {
+    return false;
+  }
+  const std::uint32_t id = SDL_GetWindowID(window);
+  if (id != sharedWindowId_) {
+    shared_.reset();
+    sharedRefused_ = false;
+    sharedWindowId_ = id;
+  }
+  if (sharedRefused_) {
+    return false;
+  }
+  if (shared_ != nullptr) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width == shared_->width() && height == shared_->height()) {
+      return true;
+    }
+    shared_.reset();
+  }
+  shared_ = SharedScreen::Open(window);
+  if (shared_ == nullptr) {
+    sharedRefused_ = true;
+    target_ = nullptr;  // the window's surface is set up afresh
+    return false;
+  }
+  sharedLayoutOwed_ = true;
+  return true;
+}
+
+// After an error from the server the window's SDL surface takes over,
+// starting with the whole window.
+void WindowPresenter::DropSharedScreen() {
+  shared_.reset();
+  sharedRefused_ = true;
+  target_ = nullptr;
+}
+
+// The frame is drawn into the buffer the server finished with, compared
+// with what that buffer held; what is shown is what differs from the frame
+// the window shows, held by the other buffer.
+bool WindowPresenter::PresentShared(SDL_Window* window, const Surface& frame, bool repaint) {
+  Watch(window);
+  if (sharedLayoutOwed_ || frame.width != frameWidth_ || frame.height != frameHeight_) {
+    if (!shared_->WaitUntilShown()) {
+      DropSharedScreen();
+      return false;
+    }
+    SetLayout(shared_->width(), shared_->height(), frame);
+    for (int index = 0; index < SharedScreen::kBuffers; ++index) {
+      SDL_FillRect(shared_->Buffer(index), nullptr, 0);
+      bufferHolds_[index].clear();
+    }
+    sharedLayoutOwed_ = false;
+    windowOwed_ = true;
+  }
+  windowOwed_ = windowOwed_ || repaint;
+  const int drawn = nextBuffer_;
+  SDL_Surface* target = shared_->Buffer(drawn);
+  std::vector<std::uint16_t>& holds = bufferHolds_[drawn];
+  const std::vector<std::uint16_t>& shown = bufferHolds_[1 - drawn];
+  rects_.clear();
+  if (layout_.scale >= 1) {
+    FindChangedBands(frame, holds);
+    for (const Band& band : bands_) {
+      DrawBand(target, frame, band);
+    }
+    FinishCopies();
+    holds = frame.pixels;  // the same size every frame: no allocation
+    if (!windowOwed_) {
+      FindChangedBands(frame, shown);
+      for (const Band& band : bands_) {
+        rects_.push_back(WindowRectOf(band));
+      }
+    }
+  } else {
+    DrawReduced(target, frame);
+    holds.clear();
+    rects_.push_back(SDL_Rect{layout_.left, layout_.top, layout_.width, layout_.height});
+  }
+  if (windowOwed_) {
+    rects_.assign(1, SDL_Rect{0, 0, shared_->width(), shared_->height()});
+  }
+  // The other buffer's copy, asked for a frame ago, must be done before this
+  // one is asked for: then this buffer is free again by the next frame.
+  if (!shared_->WaitUntilShown() ||
+      (!rects_.empty() && !shared_->Show(drawn, rects_.data(), static_cast<int>(rects_.size())))) {
+    DropSharedScreen();
+    return false;
+  }
+  windowOwed_ = false;
+  nextBuffer_ = 1 - drawn;
+  static bool traced = false;
+  if (!traced && shared_->WaitUntilShown()) {
+    platform::startup_trace::MarkOnce(traced, "first-frame");
   }
   return true;
 }

@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/common/surface.h"
+#include "platform/sdl/x11_shared_screen.h"
 
 namespace grindo {
 
@@ -20,17 +22,29 @@ namespace grindo {
 // and shown once, and again only after the window was resized or exposed;
 // each scaled frame then redraws and shows only the parts of the picture that
 // differ from the frame shown before it.
+//
+// On a local X server the picture goes through memory shared with the server
+// instead (SharedScreen), drawn the same way: a frame is drawn while the
+// server still copies the one before, and Present returns once the copy is
+// asked for. Anywhere else, or once the server refuses, the window's SDL
+// surface is used.
 namespace platform::sdl {
 
 class WindowPresenter {
  public:
-  WindowPresenter() = default;
+  // shareWithServer false keeps to the window's SDL surface (for comparison).
+  explicit WindowPresenter(bool shareWithServer = true) : shareWithServer_(shareWithServer) {}
   ~WindowPresenter();
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
 
   // Draws the frame into the window and shows it; true on success.
   [[nodiscard]] bool Present(SDL_Window* window, const Surface& frame);
+  // Whether the last frame went through memory shared with the X server.
+  bool SharesMemoryWithServer() const { return shared_ != nullptr; }
+  // Waits until the window shows the last frame presented; false when the
+  // window system reported an error.
+  [[nodiscard]] bool WaitUntilShown();
 
  private:
   struct Layout {
@@ -49,12 +63,20 @@ class WindowPresenter {
   };
 
   static int OnEvent(void* self, SDL_Event* event);
+  void Watch(SDL_Window* window);
+  void SetLayout(int width, int height, const Surface& frame);
   bool TargetChanged(const SDL_Surface* target, const Surface& frame) const;
   void Adopt(SDL_Window* window, SDL_Surface* target, const Surface& frame);
-  void FindChangedBands(const Surface& frame);
+  bool PresentOnSurface(SDL_Window* window, const Surface& frame, bool repaint);
+  bool OpenSharedScreen(SDL_Window* window);
+  void DropSharedScreen();
+  bool PresentShared(SDL_Window* window, const Surface& frame, bool repaint);
+  void FindChangedBands(const Surface& frame, const std::vector<std::uint16_t>& before);
+  SDL_Rect WindowRectOf(const Band& band) const;
   void DrawBand(SDL_Surface* target, const Surface& frame, const Band& band);
   void DrawReduced(SDL_Surface* target, const Surface& frame);
-  void ConvertRow(const std::uint16_t* from, int count, int repeat, std::uint8_t* to);
+  void ConvertRow(const SDL_PixelFormat& format, const std::uint16_t* from, int count, int repeat,
+                  std::uint8_t* to);
 
   const SDL_Surface* target_ = nullptr;
   int targetWidth_ = 0;
@@ -75,6 +97,17 @@ class WindowPresenter {
   std::vector<std::uint32_t> wideRow_;     // one converted row before it is repeated
   std::vector<std::uint8_t> scaledRow_;    // one output row before it is copied down
   std::vector<std::uint16_t> reducedRow_;  // one sampled row of a reduced picture
+
+  // The shared-memory path: which frame each buffer holds (empty when
+  // unknown), the buffer drawn next, and whether the whole window is owed.
+  bool shareWithServer_ = true;
+  std::unique_ptr<SharedScreen> shared_;
+  std::uint32_t sharedWindowId_ = 0;
+  bool sharedRefused_ = false;
+  bool sharedLayoutOwed_ = true;
+  bool windowOwed_ = true;
+  int nextBuffer_ = 0;
+  std::vector<std::uint16_t> bufferHolds_[SharedScreen::kBuffers];
 };
 
 }  // namespace platform::sdl

@@ -3,6 +3,8 @@
 # video driver.
 #
 # Usage: with_xvfb.sh WIDTHxHEIGHT COMMAND [ARGUMENT]...
+# XVFB_ARGUMENTS, when set, are more arguments for Xvfb (for example
+# "-extension MIT-SHM").
 # Exit codes: the command's, or 77 (skipped) when Xvfb is not installed.
 set -uo pipefail
 
@@ -28,7 +30,8 @@ trap 'exit 1' INT TERM
 
 # Xvfb picks a free display itself and writes its number once it accepts
 # connections.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+read -r -a more_arguments <<<"${XVFB_ARGUMENTS:-}"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "${more_arguments[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break
