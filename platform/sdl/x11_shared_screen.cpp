@@ -7,6 +7,8 @@
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+
+#include <string_view>
 #endif
 
 namespace grindo {
@@ -64,6 +66,17 @@ bool IsXrgb8888(const XWindowAttributes& attributes) {
   return visual != nullptr && (visual->c_class == TrueColor || visual->c_class == DirectColor) &&
          visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
          visual->blue_mask == 0xFF && (attributes.depth == 24 || attributes.depth == 32);
+}
+
+// Memory is shared only with a server on this machine, reached through a
+// local socket (":0", "unix:0", a socket's path): a server elsewhere has
+// segments of its own, under the same numbers.
+bool IsLocalDisplay(const char* name) {
+  if (name == nullptr) {
+    return false;
+  }
+  const std::string_view display(name);
+  return display.starts_with(':') || display.starts_with("unix:") || display.starts_with('/');
 }
 
 }  // namespace
@@ -149,7 +162,8 @@ std::unique_ptr<SharedScreen> SharedScreen::Open(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) {
+      info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr ||
+      !IsLocalDisplay(XDisplayString(info.info.x11.display))) {
     return nullptr;
   }
   int width = 0;

@@ -4,7 +4,8 @@
 #
 # Usage: with_xvfb.sh WIDTHxHEIGHT COMMAND [ARGUMENT]...
 # XVFB_ARGUMENTS, when set, are more arguments for Xvfb (for example
-# "-extension MIT-SHM").
+# "-extension MIT-SHM"); XVFB_HOST, when set, is the host the command reaches
+# the screen through (with "-listen tcp": the screen as a remote one).
 # Exit codes: the command's, or 77 (skipped) when Xvfb is not installed.
 set -uo pipefail
 
@@ -47,4 +48,4 @@ if [ ! -s "$work/display" ]; then
   exit 1
 fi
 
-DISPLAY=":$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11 XAUTHORITY='' "$@"
+DISPLAY="${XVFB_HOST:-}:$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11 XAUTHORITY='' "$@"
