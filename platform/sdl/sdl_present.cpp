@@ -484,6 +484,7 @@ bool WindowPresenter::OpenSharedScreen(SDL_Window* window) {
     return false;
   }
   sharedLayoutOwed_ = true;
+  sharedBuffersBlank_ = true;  // new shared memory reads as zeros: black
   return true;
 }
 
@@ -507,10 +508,13 @@ bool WindowPresenter::PresentShared(SDL_Window* window, const Surface& frame, bo
     }
     SetLayout(shared_->width(), shared_->height(), frame);
     for (int index = 0; index < SharedScreen::kBuffers; ++index) {
-      SDL_FillRect(shared_->Buffer(index), nullptr, 0);
+      if (!sharedBuffersBlank_) {
+        SDL_FillRect(shared_->Buffer(index), nullptr, 0);
+      }
       bufferHolds_[index].clear();
     }
     sharedLayoutOwed_ = false;
+    sharedBuffersBlank_ = false;
     windowOwed_ = true;
   }
   windowOwed_ = windowOwed_ || repaint;

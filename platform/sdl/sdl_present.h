@@ -105,6 +105,7 @@ class WindowPresenter {
   std::uint32_t sharedWindowId_ = 0;
   bool sharedRefused_ = false;
   bool sharedLayoutOwed_ = true;
+  bool sharedBuffersBlank_ = false;
   bool windowOwed_ = true;
   int nextBuffer_ = 0;
   std::vector<std::uint16_t> bufferHolds_[SharedScreen::kBuffers];
