@@ -498,7 +498,8 @@ void WindowPresenter::DropSharedScreen() {
 
 // The frame is drawn into the buffer the server finished with, compared
 // with what that buffer held; what is shown is what differs from the frame
-// the window shows, held by the other buffer.
+// the window shows (or will once the copy asked for before is done), held by
+// the other buffer. The server copies in the order asked.
 bool WindowPresenter::PresentShared(SDL_Window* window, const Surface& frame, bool repaint) {
   Watch(window);
   if (sharedLayoutOwed_ || frame.width != frameWidth_ || frame.height != frameHeight_) {
@@ -519,6 +520,12 @@ bool WindowPresenter::PresentShared(SDL_Window* window, const Surface& frame, bo
   }
   windowOwed_ = windowOwed_ || repaint;
   const int drawn = nextBuffer_;
+  // Asked for two frames ago, that copy is long done when frames come at
+  // their pace: the server's word is already here.
+  if (!shared_->WaitUntilFree(drawn)) {
+    DropSharedScreen();
+    return false;
+  }
   SDL_Surface* target = shared_->Buffer(drawn);
   std::vector<std::uint16_t>& holds = bufferHolds_[drawn];
   const std::vector<std::uint16_t>& shown = bufferHolds_[1 - drawn];
@@ -544,10 +551,7 @@ bool WindowPresenter::PresentShared(SDL_Window* window, const Surface& frame, bo
   if (windowOwed_) {
     rects_.assign(1, SDL_Rect{0, 0, shared_->width(), shared_->height()});
   }
-  // The other buffer's copy, asked for a frame ago, must be done before this
-  // one is asked for: then this buffer is free again by the next frame.
-  if (!shared_->WaitUntilShown() ||
-      (!rects_.empty() && !shared_->Show(drawn, rects_.data(), static_cast<int>(rects_.size())))) {
+  if (!rects_.empty() && !shared_->Show(drawn, rects_.data(), static_cast<int>(rects_.size()))) {
     DropSharedScreen();
     return false;
   }

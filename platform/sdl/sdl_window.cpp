@@ -7,7 +7,6 @@
 
 #include "platform/common/mixer.h"
 #include "platform/common/startup_trace.h"
-#include "platform/synth/synthesizer.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_window_slot.h"
 #include "platform/synth/synthesizer.h"

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -18,6 +19,8 @@ namespace platform::sdl {
 #if defined(GRINDO_HAVE_XSHM)
 
 namespace {
+
+constexpr int kQuietMilliseconds = 100;
 
 // Errors on the presenter's own connection are caught while one of its calls
 // runs; any other connection's go on to the handler that was there before.
@@ -57,6 +60,7 @@ struct SharedBuffer {
   XImage* image = nullptr;
   SDL_Surface* surface = nullptr;
   bool attached = false;
+  bool read = true;  // false while the server may still read it
 };
 
 // The pixels SDL's own window surface would write: SDL may give its window a
@@ -85,7 +89,40 @@ struct SharedScreen::Connection {
   Display* display = nullptr;
   Window window = 0;
   GC gc = nullptr;
+  int completion = 0;  // the event type that says a copy is done
   SharedBuffer buffers[kBuffers];
+
+  static Bool IsCompletionOf(Display* /*display*/, XEvent* event, XPointer connection) {
+    const auto* self = reinterpret_cast<const Connection*>(connection);
+    return event->type == self->completion ? True : False;
+  }
+
+  // Takes the server's word for every copy it has finished; true when it
+  // said so for this buffer.
+  bool Collect(const SharedBuffer& wanted) {
+    XEvent event;
+    while (!wanted.read && XCheckIfEvent(display, &event, &Connection::IsCompletionOf,
+                                         reinterpret_cast<XPointer>(this)) != 0) {
+      const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
+      for (SharedBuffer& buffer : buffers) {
+        if (buffer.segment.shmseg == done.shmseg) {
+          buffer.read = true;
+        }
+      }
+    }
+    return wanted.read;
+  }
+
+  // Once the server has answered a round trip, it has done every copy.
+  void AllRead() {
+    XEvent event;
+    while (XCheckIfEvent(display, &event, &Connection::IsCompletionOf,
+                         reinterpret_cast<XPointer>(this)) != 0) {
+    }
+    for (SharedBuffer& buffer : buffers) {
+      buffer.read = true;
+    }
+  }
 
   ~Connection() {
     if (display == nullptr) {
@@ -177,6 +214,7 @@ std::unique_ptr<SharedScreen> SharedScreen::Open(SDL_Window* window) {
   if (connection->display == nullptr || XShmQueryExtension(connection->display) == 0) {
     return nullptr;
   }
+  connection->completion = XShmGetEventBase(connection->display) + ShmCompletion;
   connection->window = info.info.x11.window;
   XWindowAttributes attributes{};
   {
@@ -205,9 +243,26 @@ SDL_Surface* SharedScreen::Buffer(int index) const {
   return connection_->buffers[index].surface;
 }
 
+bool SharedScreen::WaitUntilFree(int index) {
+  Display* display = connection_->display;
+  ErrorTrap trap(display);
+  const SharedBuffer& buffer = connection_->buffers[index];
+  pollfd answer{ConnectionNumber(display), POLLIN, 0};
+  while (!connection_->Collect(buffer) && !trap.caught()) {
+    // Nothing heard for a long while (a copy that failed says nothing):
+    // one round trip settles every copy.
+    if (poll(&answer, 1, kQuietMilliseconds) <= 0) {
+      XSync(display, False);
+      connection_->AllRead();
+    }
+  }
+  return !trap.caught();
+}
+
 bool SharedScreen::WaitUntilShown() {
   ErrorTrap trap(connection_->display);
   XSync(connection_->display, False);
+  connection_->AllRead();
   return !trap.caught();
 }
 
@@ -217,11 +272,14 @@ bool SharedScreen::Show(int index, const SDL_Rect* rects, int count) {
   bool sent = true;
   for (int i = 0; i < count; ++i) {
     const SDL_Rect& rect = rects[i];
+    // The server tells when it has read the last rectangle, and so all.
+    const Bool tell = i + 1 == count ? True : False;
     sent = sent &&
            XShmPutImage(connection_->display, connection_->window, connection_->gc, buffer.image,
                         rect.x, rect.y, rect.x, rect.y, static_cast<unsigned>(rect.w),
-                        static_cast<unsigned>(rect.h), False) != 0;
+                        static_cast<unsigned>(rect.h), tell) != 0;
   }
+  buffer.read = buffer.read && count == 0;
   XFlush(connection_->display);
   return sent && !trap.caught();
 }
@@ -236,6 +294,10 @@ std::unique_ptr<SharedScreen> SharedScreen::Open(SDL_Window* /*window*/) {
 
 SDL_Surface* SharedScreen::Buffer(int /*index*/) const {
   return nullptr;
+}
+
+bool SharedScreen::WaitUntilFree(int /*index*/) {
+  return false;
 }
 
 bool SharedScreen::WaitUntilShown() {

@@ -34,9 +34,12 @@ class SharedScreen {
   // A buffer as an XRGB8888 surface over the shared memory.
   SDL_Surface* Buffer(int index) const;
 
-  // Waits until the server has finished every copy asked for so far, after
-  // which each buffer may be drawn into again; false when the server reported
-  // an error.
+  // Waits until the server has finished reading the buffer, which may then be
+  // drawn into: at once when the server said so already (no round trip, as
+  // a frame later it has), else until it has done all it was asked. False
+  // when the server reported an error.
+  [[nodiscard]] bool WaitUntilFree(int index);
+  // Waits until the server has finished every copy asked for so far.
   [[nodiscard]] bool WaitUntilShown();
   // Asks the server to copy these rectangles of a buffer onto the window and
   // returns without waiting; false when the request could not be sent.

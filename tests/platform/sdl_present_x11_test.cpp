@@ -60,9 +60,14 @@ platform::Surface SurfaceOf(const Pixels& pixels) {
 
 class SdlPresentX11Test : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // SDL's video starts once, as in the game.
+  static void SetUpTestSuite() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the game does
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+  void SetUp() override {
     window_ = SDL_CreateWindow("present", 0, 0, kWidth, kHeight,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
@@ -87,7 +92,6 @@ class SdlPresentX11Test : public ::testing::Test {
     if (window_ != nullptr) {
       SDL_DestroyWindow(window_);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   bool Mapped() {

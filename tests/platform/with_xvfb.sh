@@ -49,3 +49,9 @@ if [ ! -s "$work/display" ]; then
 fi
 
 DISPLAY="${XVFB_HOST:-}:$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11 XAUTHORITY='' "$@"
+status=$?
+if [ "$status" -ne 0 ]; then
+  echo "--- the X server's log:"
+  cat "$work/xvfb.log"
+fi
+exit "$status"
