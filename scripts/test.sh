@@ -10,7 +10,10 @@
 #   4. the Debian package: built as a packager builds it, checked with lintian,
 #      installed, started and removed (tests/package/package_test.sh);
 #   5. the parsers' libFuzzer targets, each for a bounded time.
-# Every tree of ours turns warnings into errors (scripts/build.sh).
+# Every tree of ours turns warnings into errors (scripts/build.sh). The
+# ordinary tree compiles each file on its own, so a file that misses an
+# include fails there; the others are unity builds, which compile the same
+# code in far less time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,7 +22,7 @@ jobs=$(nproc)
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-bash scripts/build.sh build-asan -DGRINDO_SANITIZE=ON -DGRINDO_BENCH=OFF
+bash scripts/build.sh build-asan -DGRINDO_SANITIZE=ON -DGRINDO_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
 # The real binary once under the sanitizers too (the SDL backend, FluidSynth's
@@ -30,9 +33,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # The benchmarks are built by the ordinary tree; packagers build none.
 CC=gcc CXX=g++ bash scripts/build.sh build-release-gcc -DCMAKE_BUILD_TYPE=Release \
-  -DGRINDO_BENCH=OFF
+  -DGRINDO_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 CC=clang CXX=clang++ bash scripts/build.sh build-release-clang -DCMAKE_BUILD_TYPE=Release \
-  -DGRINDO_BENCH=OFF
+  -DGRINDO_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 
 bash tests/package/package_test.sh build build-deb
 

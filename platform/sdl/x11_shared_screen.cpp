@@ -55,14 +55,6 @@ class ErrorTrap {
   static inline XErrorHandler previous_ = nullptr;
 };
 
-struct SharedBuffer {
-  XShmSegmentInfo segment{};
-  XImage* image = nullptr;
-  SDL_Surface* surface = nullptr;
-  bool attached = false;
-  bool read = true;  // false while the server may still read it
-};
-
 // The pixels SDL's own window surface would write: SDL may give its window a
 // DirectColor visual (for gamma ramps), whose values are the same.
 bool IsXrgb8888(const XWindowAttributes& attributes) {
@@ -86,11 +78,21 @@ bool IsLocalDisplay(const char* name) {
 }  // namespace
 
 struct SharedScreen::Connection {
+  // One buffer: its segment, the image the server reads it as, and a surface
+  // over it to draw into.
+  struct Buffer {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+    SDL_Surface* surface = nullptr;
+    bool attached = false;
+    bool read = true;  // false while the server may still read it
+  };
+
   Display* display = nullptr;
-  Window window = 0;
+  ::Window window = 0;
   GC gc = nullptr;
   int completion = 0;  // the event type that says a copy is done
-  SharedBuffer buffers[kBuffers];
+  Buffer buffers[kBuffers];
 
   static Bool IsCompletionOf(Display* /*display*/, XEvent* event, XPointer connection) {
     const auto* self = reinterpret_cast<const Connection*>(connection);
@@ -99,12 +101,12 @@ struct SharedScreen::Connection {
 
   // Takes the server's word for every copy it has finished; true when it
   // said so for this buffer.
-  bool Collect(const SharedBuffer& wanted) {
+  bool Collect(const Buffer& wanted) {
     XEvent event;
     while (!wanted.read && XCheckIfEvent(display, &event, &Connection::IsCompletionOf,
                                          reinterpret_cast<XPointer>(this)) != 0) {
       const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
-      for (SharedBuffer& buffer : buffers) {
+      for (Buffer& buffer : buffers) {
         if (buffer.segment.shmseg == done.shmseg) {
           buffer.read = true;
         }
@@ -119,7 +121,7 @@ struct SharedScreen::Connection {
     while (XCheckIfEvent(display, &event, &Connection::IsCompletionOf,
                          reinterpret_cast<XPointer>(this)) != 0) {
     }
-    for (SharedBuffer& buffer : buffers) {
+    for (Buffer& buffer : buffers) {
       buffer.read = true;
     }
   }
@@ -130,14 +132,14 @@ struct SharedScreen::Connection {
     }
     {
       ErrorTrap trap(display);
-      for (SharedBuffer& buffer : buffers) {
+      for (Buffer& buffer : buffers) {
         if (buffer.attached) {
           XShmDetach(display, &buffer.segment);
         }
       }
       XSync(display, False);
     }
-    for (SharedBuffer& buffer : buffers) {
+    for (Buffer& buffer : buffers) {
       SDL_FreeSurface(buffer.surface);
       if (buffer.image != nullptr) {
         buffer.image->data = nullptr;  // the shared memory is not Xlib's to free
@@ -155,7 +157,7 @@ struct SharedScreen::Connection {
 
   // A segment only this user may use, attached by us and by the server, then
   // marked for removal so that it goes with the last of us, however we end.
-  bool Share(SharedBuffer& buffer, const XWindowAttributes& attributes, int width, int height) {
+  bool Share(Buffer& buffer, const XWindowAttributes& attributes, int width, int height) {
     buffer.image = XShmCreateImage(
         display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
         &buffer.segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -231,7 +233,7 @@ std::unique_ptr<SharedScreen> SharedScreen::Open(SDL_Window* window) {
       return nullptr;
     }
   }
-  for (SharedBuffer& buffer : connection->buffers) {
+  for (Connection::Buffer& buffer : connection->buffers) {
     if (!connection->Share(buffer, attributes, width, height)) {
       return nullptr;
     }
@@ -246,7 +248,7 @@ SDL_Surface* SharedScreen::Buffer(int index) const {
 bool SharedScreen::WaitUntilFree(int index) {
   Display* display = connection_->display;
   ErrorTrap trap(display);
-  const SharedBuffer& buffer = connection_->buffers[index];
+  const Connection::Buffer& buffer = connection_->buffers[index];
   pollfd answer{ConnectionNumber(display), POLLIN, 0};
   while (!connection_->Collect(buffer) && !trap.caught()) {
     // Nothing heard for a long while (a copy that failed says nothing):
@@ -268,7 +270,7 @@ bool SharedScreen::WaitUntilShown() {
 
 bool SharedScreen::Show(int index, const SDL_Rect* rects, int count) {
   ErrorTrap trap(connection_->display);
-  SharedBuffer& buffer = connection_->buffers[index];
+  Connection::Buffer& buffer = connection_->buffers[index];
   bool sent = true;
   for (int i = 0; i < count; ++i) {
     const SDL_Rect& rect = rects[i];
