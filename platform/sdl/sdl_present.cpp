@@ -483,8 +483,7 @@ bool WindowPresenter::OpenSharedScreen(SDL_Window* window) {
     target_ = nullptr;  // the window's surface is set up afresh
     return false;
   }
-  sharedLayoutOwed_ = true;
-  sharedBuffersBlank_ = true;  // new shared memory reads as zeros: black
+  sharedFresh_ = true;
   return true;
 }
 
@@ -502,20 +501,23 @@ void WindowPresenter::DropSharedScreen() {
 // the other buffer. The server copies in the order asked.
 bool WindowPresenter::PresentShared(SDL_Window* window, const Surface& frame, bool repaint) {
   Watch(window);
-  if (sharedLayoutOwed_ || frame.width != frameWidth_ || frame.height != frameHeight_) {
-    if (!shared_->WaitUntilShown()) {
-      DropSharedScreen();
-      return false;
-    }
-    SetLayout(shared_->width(), shared_->height(), frame);
-    for (int index = 0; index < SharedScreen::kBuffers; ++index) {
-      if (!sharedBuffersBlank_) {
+  if (sharedFresh_ || frame.width != frameWidth_ || frame.height != frameHeight_) {
+    // New shared memory reads as zeros, black already; buffers in use are
+    // cleared once the server has stopped reading them.
+    if (!sharedFresh_) {
+      if (!shared_->WaitUntilShown()) {
+        DropSharedScreen();
+        return false;
+      }
+      for (int index = 0; index < SharedScreen::kBuffers; ++index) {
         SDL_FillRect(shared_->Buffer(index), nullptr, 0);
       }
-      bufferHolds_[index].clear();
     }
-    sharedLayoutOwed_ = false;
-    sharedBuffersBlank_ = false;
+    SetLayout(shared_->width(), shared_->height(), frame);
+    for (std::vector<std::uint16_t>& holds : bufferHolds_) {
+      holds.clear();
+    }
+    sharedFresh_ = false;
     windowOwed_ = true;
   }
   windowOwed_ = windowOwed_ || repaint;

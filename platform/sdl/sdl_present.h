@@ -104,8 +104,7 @@ class WindowPresenter {
   std::unique_ptr<SharedScreen> shared_;
   std::uint32_t sharedWindowId_ = 0;
   bool sharedRefused_ = false;
-  bool sharedLayoutOwed_ = true;
-  bool sharedBuffersBlank_ = false;
+  bool sharedFresh_ = false;  // just opened: no layout yet, buffers black
   bool windowOwed_ = true;
   int nextBuffer_ = 0;
   std::vector<std::uint16_t> bufferHolds_[SharedScreen::kBuffers];
