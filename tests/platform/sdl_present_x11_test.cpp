@@ -13,6 +13,7 @@
 
 #include "platform/common/surface.h"
 #include "platform/sdl/sdl_present.h"
+#include "tests/sdl_present_support.h"
 
 // Xlib's macros (None, Bool, Status...) come last, after every header of ours.
 #include <SDL_syswm.h>
@@ -32,13 +33,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
 constexpr int kScale = 2;
 constexpr int kTop = (kHeight - 480 * kScale) / 2;
-
-std::uint32_t Widened(std::uint16_t pixel) {
-  const std::uint32_t r = (pixel >> 11) & 31;
-  const std::uint32_t g = (pixel >> 5) & 63;
-  const std::uint32_t b = pixel & 31;
-  return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-}
 
 using Pixels = std::vector<std::uint16_t>;
 
@@ -125,9 +119,9 @@ class SdlPresentX11Test : public ::testing::Test {
       for (int x = 0; x < kWidth; ++x) {
         const bool inside = y >= kTop && y < kTop + 480 * kScale;
         const std::uint32_t expected =
-            inside
-                ? Widened(frame[static_cast<std::size_t>((y - kTop) / kScale) * 640 + x / kScale])
-                : 0;
+            inside ? present_test::Widened(
+                         frame[static_cast<std::size_t>((y - kTop) / kScale) * 640 + x / kScale])
+                   : 0;
         if ((row[x] & 0xFFFFFF) != expected) {
           found = "at " + std::to_string(x) + "," + std::to_string(y);
           break;
@@ -136,15 +130,6 @@ class SdlPresentX11Test : public ::testing::Test {
     }
     XDestroyImage(image);
     return found;
-  }
-
-  void SendExpose() {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = SDL_WINDOWEVENT_EXPOSED;
-    event.window.windowID = SDL_GetWindowID(window_);
-    SDL_PushEvent(&event);
-    SDL_FlushEvent(SDL_WINDOWEVENT);
   }
 
   SDL_Window* window_ = nullptr;
@@ -196,7 +181,7 @@ TEST_F(SdlPresentX11Test, AfterAnExposeTheWholeWindowIsShownAgain) {
   XFillRectangle(display_, xWindow_, gc, 0, 0, kWidth, kHeight);
   XFreeGC(display_, gc);
   XSync(display_, False);
-  SendExpose();
+  present_test::PushExpose(window_);
   Present(presenter, row);
   EXPECT_EQ(Mismatch(row), "");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_present.h"
+#include "tests/sdl_present_support.h"
 
 namespace grindo {
 
@@ -48,14 +49,6 @@ class SdlPresentTest : public ::testing::Test {
     return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
   }
 
-  // The frame's RGB565 pixel as the screen shows it, 8 bits a channel.
-  static std::uint32_t Widened(std::uint16_t pixel) {
-    const std::uint32_t r = (pixel >> 11) & 31;
-    const std::uint32_t g = (pixel >> 5) & 63;
-    const std::uint32_t b = pixel & 31;
-    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-  }
-
   // Where the window differs from the frame scaled by scale and centred on
   // black: "" when it does not, else the first pixel that differs.
   static std::string Mismatch(SDL_Window* window, const platform::Surface& frame, int scale) {
@@ -67,22 +60,13 @@ class SdlPresentTest : public ::testing::Test {
         const bool inside =
             x >= left && y >= top && x < left + 640 * scale && y < top + 480 * scale;
         const std::uint32_t expected =
-            inside ? Widened(frame.At((x - left) / scale, (y - top) / scale)) : 0;
+            inside ? present_test::Widened(frame.At((x - left) / scale, (y - top) / scale)) : 0;
         if (ShownAt(window, x, y) != expected) {
           return "at " + std::to_string(x) + "," + std::to_string(y);
         }
       }
     }
     return "";
-  }
-
-  static void Expose(SDL_Window* window) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = SDL_WINDOWEVENT_EXPOSED;
-    event.window.windowID = SDL_GetWindowID(window);
-    SDL_PushEvent(&event);
-    SDL_FlushEvent(SDL_WINDOWEVENT);
   }
 };
 
@@ -199,7 +183,7 @@ TEST_F(SdlPresentTest, AfterAnExposeTheWholeWindowIsDrawnAgain) {
   ASSERT_TRUE(presenter.Present(window, frame)) << SDL_GetError();
   SDL_Surface* shown = SDL_GetWindowSurface(window);
   SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0xFF, 0xFF, 0xFF));
-  Expose(window);
+  present_test::PushExpose(window);
   ASSERT_TRUE(presenter.Present(window, frame));
   EXPECT_EQ(Mismatch(window, frame, 2), "");
   SDL_DestroyWindow(window);
