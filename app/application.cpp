@@ -45,7 +45,9 @@ platform::WindowHandle CreateShellWindow(platform::InstanceHandle /*instance*/) 
   spec.width = platform::ScreenWidth();
   spec.height = platform::ScreenHeight();
   spec.mode = framed ? platform::WindowMode::Framed : platform::WindowMode::FullScreen;
-  // Also on the whole screen: Alt+Enter or F11 may frame the window later.
+  // Also on the whole screen: Alt+Enter or F11 may frame the window later,
+  // unless the player made them plain keys.
+  spec.modeSwitchKeys = options.fullScreenToggle;
   const int scale = FramedWindowScale(options.scale, spec.width, spec.height);
   spec.framedWidth = kPictureWidth * scale;
   spec.framedHeight = kPictureHeight * scale;

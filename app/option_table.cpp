@@ -52,6 +52,9 @@ void StoreSwitch(OptionId id, bool on, Options& into) {
     case OptionId::FullScreen:
       into.screenMode = on ? ScreenMode::FullScreen : ScreenMode::Window;
       break;
+    case OptionId::FullScreenToggle:
+      into.fullScreenToggle = on;
+      break;
     case OptionId::Mute:
       into.mute = on;
       break;

@@ -12,9 +12,10 @@ enum class ScreenMode { FullScreen, Window };
 struct Options {
   std::string dataDir = "";  // empty: the current folder
   ScreenMode screenMode = ScreenMode::FullScreen;
-  int scale = 0;          // in a window; 0: the largest whole factor that fits 90 % of the desktop
-  int musicVolume = 100;  // 0 to 100; 100 is the game's own loudness
-  int effectsVolume = 100;  // 0 to 100
+  int scale = 0;  // in a window; 0: the largest whole factor that fits 90 % of the desktop
+  bool fullScreenToggle = true;  // F11 and Alt+Enter switch between the whole screen and a window
+  int musicVolume = 100;         // 0 to 100; 100 is the game's own loudness
+  int effectsVolume = 100;       // 0 to 100
   bool mute = false;
   bool lowPower = false;        // wait between frames instead of spinning
   std::string recordFile = "";  // empty: no recording

@@ -134,6 +134,9 @@ struct WindowSpec {
   // framed, and what a switch from the whole screen gives.
   int framedWidth = 0;
   int framedHeight = 0;
+  // Whether Alt+Enter and F11 switch the mode (SwitchesWindowMode); without
+  // it they are plain keys.
+  bool modeSwitchKeys = true;
 };
 
 // Registers the class; false on failure. Registering a name again replaces
@@ -163,7 +166,8 @@ bool DestroyWindow(WindowHandle window);
 // Once a quit is requested and no other message waits, it takes the quit
 // message instead of reporting an empty queue. Returns whether one was taken.
 // A key that switches the window mode (SwitchesWindowMode) switches it here,
-// when its key-down enters the queue. Where the backend has game controllers,
+// when its key-down enters the queue, if the window was made with
+// modeSwitchKeys. Where the backend has game controllers,
 // their d-pad and left stick come as the arrow keys (a held direction
 // repeating as the keyboard does), A and Start as the space bar, Back as
 // Escape.

@@ -107,7 +107,8 @@ bool PollMessage(Message& message) {
     return false;
   }
   // The window switches as the real one does when such a key-down comes in.
-  if (SwitchesWindowMode(message) && headless::IsLiveWindow(message.window)) {
+  if (SwitchesWindowMode(message) && headless::IsLiveWindow(message.window) &&
+      message.window->state.modeSwitchKeys) {
     headless::WindowState& state = message.window->state;
     state.mode = state.mode == WindowMode::FullScreen ? WindowMode::Framed : WindowMode::FullScreen;
     ++state.modeSwitches;

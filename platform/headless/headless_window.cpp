@@ -119,6 +119,7 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   state.mode = spec.mode;
   state.framedWidth = spec.framedWidth;
   state.framedHeight = spec.framedHeight;
+  state.modeSwitchKeys = spec.modeSwitchKeys;
   return &window;
 }
 

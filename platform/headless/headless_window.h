@@ -35,7 +35,8 @@ struct WindowState {
   WindowMode mode = WindowMode::FullScreen;  // now: as created, then as switched
   int framedWidth = 0;
   int framedHeight = 0;
-  int modeSwitches = 0;  // Alt+Enter and F11 key-downs taken from the queue
+  bool modeSwitchKeys = true;  // as created: Alt+Enter and F11 switch the mode
+  int modeSwitches = 0;        // Alt+Enter and F11 key-downs that switched it
 };
 
 // The window slot's handle and what the program did with the window.

@@ -19,7 +19,7 @@ void Post(MessageId id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
 
 // F10, and a key pressed or let go while Alt is held without Ctrl (Alt itself
 // included), is a system key. Alt+Enter and F11 switch the window mode once
-// their key-down is queued.
+// their key-down is queued, unless the window takes them as plain keys.
 void PostKey(const SDL_KeyboardEvent& key, bool down) {
   const std::uintptr_t virtualKey = sdl::VirtualKeyOf(key.keysym);
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || key.keysym.sym == SDLK_LALT ||
@@ -38,7 +38,8 @@ void PostKey(const SDL_KeyboardEvent& key, bool down) {
     id = down ? MessageId::SystemKeyDown : MessageId::SystemKeyUp;
   }
   Post(id, virtualKey, lParam);
-  if (SwitchesWindowMode(TheQueue().messages.back()) && sdl::IsLiveWindow(&sdl::TheWindow())) {
+  if (SwitchesWindowMode(TheQueue().messages.back()) && sdl::IsLiveWindow(&sdl::TheWindow()) &&
+      sdl::TheWindow().modeSwitchKeys) {
     sdl::SwitchWindowMode(sdl::TheWindow());
   }
 }

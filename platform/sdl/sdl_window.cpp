@@ -29,6 +29,22 @@ bool IsLiveWindow(WindowHandle window) {
   return window == &TheWindow() && window->sdlWindow != nullptr;
 }
 
+namespace {
+
+// The whole screen is asked of the window manager; where none runs, nobody
+// answers and the window would stay framed. So the window first covers the
+// display by itself, as it did when it was made on the whole screen.
+void CoverTheDisplay(SDL_Window* sdlWindow) {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdlWindow), &bounds) != 0) {
+    return;
+  }
+  SDL_SetWindowPosition(sdlWindow, bounds.x, bounds.y);
+  SDL_SetWindowSize(sdlWindow, bounds.w, bounds.h);
+}
+
+}  // namespace
+
 // The display presents into whatever size the window surface has after the
 // switch: it asks SDL for the surface again at every flip.
 void SwitchWindowMode(Window& window) {
@@ -48,9 +64,12 @@ void SwitchWindowMode(Window& window) {
   SDL_GetWindowSize(sdlWindow, &window.framedWidth, &window.framedHeight);
   SDL_SetWindowResizable(sdlWindow, SDL_FALSE);
   SDL_SetWindowBordered(sdlWindow, window.popup ? SDL_FALSE : SDL_TRUE);
+  CoverTheDisplay(sdlWindow);
   if (SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     SDL_SetWindowResizable(sdlWindow, SDL_TRUE);
     SDL_SetWindowBordered(sdlWindow, SDL_TRUE);
+    SDL_SetWindowSize(sdlWindow, window.framedWidth, window.framedHeight);
+    SDL_SetWindowPosition(sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     return;
   }
   window.mode = WindowMode::FullScreen;
@@ -191,6 +210,7 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   window.popup = spec.popup;
   window.framedWidth = framedWidth;
   window.framedHeight = framedHeight;
+  window.modeSwitchKeys = spec.modeSwitchKeys;
   return &window;
 }
 

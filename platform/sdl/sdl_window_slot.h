@@ -17,6 +17,7 @@ struct Window {
   bool popup = false;   // borderless on the whole screen
   int framedWidth = 0;  // the inside of the framed window: as asked, then as last left
   int framedHeight = 0;
+  bool modeSwitchKeys = true;  // Alt+Enter and F11 switch the mode
 };
 
 namespace sdl {

@@ -298,47 +298,72 @@ TEST_F(LoopTest, NoFrameAfterTheShutdown) {
 // F11 and Alt+Enter switch the window between frames of the running loop:
 // every frame still runs, the game goes on, and the key-downs reach the game,
 // F11 as a key-down and Alt+Enter as a system key-down, clearing the arrow.
+// With the toggle switched off they are only those plain keys.
 TEST_F(LoopTest, TheWindowSwitchesBetweenFramesAndTheGameGoesOn) {
-  ASSERT_EQ(InitApplication(platform::ProgramInstance(), platform::ShowCommand::Default), 1);
-  platform::headless::SetClockReadHook(
-      [now = std::int64_t{0}]() mutable { platform::headless::SetCounter(now += 100000); });
-  const platform::headless::WindowState& window = platform::headless::MainWindowState();
   using platform::WindowMode;
-  std::vector<std::pair<WindowMode, int>> seen;  // each frame's window mode and left arrow
-  fake::TheLayers().onFrame = [&] {
-    seen.emplace_back(window.mode, directionKeys.left);
-    switch (fake::TheLayers().framesRun) {
-      case 1:
-      case 3:
-        platform::headless::QueueKeyDown(platform::kKeyLeft);
-        break;
-      case 2:
-        platform::headless::QueueKeyDown(platform::kKeyF11);
-        break;
-      case 4:
-        platform::headless::QueueMessage(platform::MessageId::SystemKeyDown, platform::kKeyReturn,
-                                         1 | platform::kKeyAltFlag);
-        break;
-      case 5:
-        platform::headless::QueueKeyDown(platform::kKeyF11, /*repeat=*/true);
-        platform::headless::QueueMessage(platform::MessageId::SystemKeyDown, platform::kKeyReturn,
-                                         1);
-        platform::headless::QueueKeyDown(platform::kKeyReturn);
-        break;
-      default:
-        platform::PostQuitMessage(0);
-    }
+  struct Case {
+    bool toggle;
+    std::vector<std::pair<WindowMode, int>> seen;  // each frame's window mode and left arrow
+    int switches;
   };
-  gameState.score = 120;
-  EXPECT_EQ(RunMainLoop(), 0);
-  const std::vector<std::pair<WindowMode, int>> expected = {
-      {WindowMode::FullScreen, 0}, {WindowMode::FullScreen, 1}, {WindowMode::Framed, 0},
-      {WindowMode::Framed, 1},     {WindowMode::FullScreen, 0}, {WindowMode::FullScreen, 0},
+  const Case cases[] = {
+      {true,
+       {{WindowMode::FullScreen, 0},
+        {WindowMode::FullScreen, 1},
+        {WindowMode::Framed, 0},
+        {WindowMode::Framed, 1},
+        {WindowMode::FullScreen, 0},
+        {WindowMode::FullScreen, 0}},
+       2},
+      {false,
+       {{WindowMode::FullScreen, 0},
+        {WindowMode::FullScreen, 1},
+        {WindowMode::FullScreen, 0},
+        {WindowMode::FullScreen, 1},
+        {WindowMode::FullScreen, 0},
+        {WindowMode::FullScreen, 0}},
+       0},
   };
-  EXPECT_EQ(seen, expected);
-  EXPECT_EQ(window.modeSwitches, 2);
-  EXPECT_EQ(gameState.score, 120u);
-  EXPECT_FALSE(window.destroyed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toggle ? "with the toggle" : "without the toggle");
+    ResetAll();
+    options.fullScreenToggle = c.toggle;
+    ASSERT_EQ(InitApplication(platform::ProgramInstance(), platform::ShowCommand::Default), 1);
+    platform::headless::SetClockReadHook(
+        [now = std::int64_t{0}]() mutable { platform::headless::SetCounter(now += 100000); });
+    const platform::headless::WindowState& window = platform::headless::MainWindowState();
+    std::vector<std::pair<WindowMode, int>> seen;
+    fake::TheLayers().onFrame = [&] {
+      seen.emplace_back(window.mode, directionKeys.left);
+      switch (fake::TheLayers().framesRun) {
+        case 1:
+        case 3:
+          platform::headless::QueueKeyDown(platform::kKeyLeft);
+          break;
+        case 2:
+          platform::headless::QueueKeyDown(platform::kKeyF11);
+          break;
+        case 4:
+          platform::headless::QueueMessage(platform::MessageId::SystemKeyDown, platform::kKeyReturn,
+                                           1 | platform::kKeyAltFlag);
+          break;
+        case 5:
+          platform::headless::QueueKeyDown(platform::kKeyF11, /*repeat=*/true);
+          platform::headless::QueueMessage(platform::MessageId::SystemKeyDown, platform::kKeyReturn,
+                                           1);
+          platform::headless::QueueKeyDown(platform::kKeyReturn);
+          break;
+        default:
+          platform::PostQuitMessage(0);
+      }
+    };
+    gameState.score = 120;
+    EXPECT_EQ(RunMainLoop(), 0);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(window.modeSwitches, c.switches);
+    EXPECT_EQ(gameState.score, 120u);
+    EXPECT_FALSE(window.destroyed);
+  }
 }
 
 }  // namespace

@@ -105,6 +105,14 @@ const std::vector<Case> kCases = {
      .arguments = {},
      .file = "mute = true\nmute = no\nlow-power = 0\nwindow = false\n",
      .expected = {}},
+    {.name = "the fullscreen toggle switched off in the file",
+     .arguments = {},
+     .file = "fullscreen-toggle = false\n",
+     .expected = {.fullScreenToggle = false}},
+    {.name = "--fullscreen-toggle wins over the file",
+     .arguments = {"--fullscreen-toggle"},
+     .file = "fullscreen-toggle = no\n",
+     .expected = {}},
     {.name = "the command line wins over the file",
      .arguments = {"--fullscreen", "--scale", "4"},
      .file = "window = true\nscale = 2\nmusic-volume = 40\n",
@@ -343,10 +351,10 @@ const std::vector<Case> kCases = {
 
 std::string Describe(const Options& o) {
   return "data='" + o.dataDir + "' window=" + std::to_string(o.screenMode == ScreenMode::Window) +
-         " scale=" + std::to_string(o.scale) + " music=" + std::to_string(o.musicVolume) +
-         " effects=" + std::to_string(o.effectsVolume) + " mute=" + std::to_string(o.mute) +
-         " lowPower=" + std::to_string(o.lowPower) + " record='" + o.recordFile + "' play='" +
-         o.playFile + "'";
+         " scale=" + std::to_string(o.scale) + " toggle=" + std::to_string(o.fullScreenToggle) +
+         " music=" + std::to_string(o.musicVolume) + " effects=" + std::to_string(o.effectsVolume) +
+         " mute=" + std::to_string(o.mute) + " lowPower=" + std::to_string(o.lowPower) +
+         " record='" + o.recordFile + "' play='" + o.playFile + "'";
 }
 
 std::string Replaced(std::string text, const std::string& mark, const std::string& with) {

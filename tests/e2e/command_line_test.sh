@@ -55,8 +55,8 @@ expect "--version" 0 "grindo-molax $version" ""
 run --help
 [ "$code" -eq 0 ] || fail "--help: exit code $code"
 [ -z "$err" ] || fail "--help: standard error is $err"
-for option in data window fullscreen scale music-volume effects-volume mute low-power record \
-  play help version; do
+for option in data window fullscreen scale fullscreen-toggle music-volume effects-volume mute \
+  low-power record play help version; do
   grep -q "^  --$option " <<<"$out" || fail "--help lists no --$option:
 $out"
 done

@@ -316,18 +316,30 @@ class XServer:
 
 # ---------------------------------------------------------------- the game
 
+def settings_folder(logs, settings=None):
+    """A settings folder for the game (its XDG_CONFIG_HOME) under logs: with
+    no settings file, or with one holding the text settings. The player's
+    own settings never reach a test."""
+    if settings is None:
+        return os.path.join(os.path.abspath(logs), "no-settings")
+    folder = os.path.join(os.path.abspath(logs), "settings")
+    os.makedirs(os.path.join(folder, "grindo-molax"), exist_ok=True)
+    with open(os.path.join(folder, "grindo-molax", "grindo-molax.conf"), "w") as out:
+        out.write(settings)
+    return folder
+
+
 class Game:
     """The real binary, started in folder with SDL's X11 and disk drivers,
-    with the command-line options args."""
+    with the command-line options args and the settings file's text
+    settings (None: no file)."""
 
-    def __init__(self, binary, folder, xserver, audio_file, logs, args=()):
+    def __init__(self, binary, folder, xserver, audio_file, logs, args=(), settings=None):
         self.out_path = os.path.join(logs, "game.out")
         self.err_path = os.path.join(logs, "game.err")
-        # A folder with no settings file: the player's own settings never
-        # reach a test.
         env = dict(xserver.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=audio_file,
-                   XDG_CONFIG_HOME=os.path.join(os.path.abspath(logs), "no-settings"))
+                   XDG_CONFIG_HOME=settings_folder(logs, settings))
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.process = start_process([os.path.abspath(binary), *args], cwd=folder,
                                          env=env, stdout=out, stderr=err,
@@ -364,12 +376,13 @@ def display_refused(game):
     return REFUSED_TEXT in game.stderr().splitlines()
 
 
-def launch(binary, folder, xserver, audio_file, logs, args=()):
-    """Starts the game with the options args and waits for its window; a
-    start that the X server refused is made again. Gives the game (a test
-    that gets no window from it fails on its own)."""
+def launch(binary, folder, xserver, audio_file, logs, args=(), settings=None):
+    """Starts the game with the options args (and the settings file's text
+    settings, if any) and waits for its window; a start that the X server
+    refused is made again. Gives the game (a test that gets no window from
+    it fails on its own)."""
     for attempt in range(1, START_ATTEMPTS + 1):
-        game = Game(binary, folder, xserver, audio_file, logs, args)
+        game = Game(binary, folder, xserver, audio_file, logs, args, settings)
         wait_until(lambda: display_refused(game) or not game.running() or
                    xserver.find_window(TITLE, 0), 10, 0.05)
         if not display_refused(game) or attempt == START_ATTEMPTS:

@@ -1,13 +1,14 @@
-"""The game in a window (`--window --scale 2`) on a 1600 x 1200 desktop run
-by a window manager (evilwm).
+"""The game in a window (`--window --scale 2`) on a 1600 x 1200 desktop, once
+run by a window manager (evilwm) and once with none.
 
 The window's inside is 1280 x 960 and shows the title frame crisp at twice
 its size: every pixel of the picture is a 2 x 2 block. Resized by the
 desktop, the window shows the picture at the largest whole factor that fits,
-centred on black. Alt+Enter makes the
-window cover the desktop (the picture at twice its size, centred on black)
-and frames it again; F11 does the same. The game runs on through all of it,
-the same process, and Escape still ends it with exit code 0.
+centred on black. Each Alt+Enter switches the window between covering the
+desktop (the picture at twice its size, centred on black) and its frame; F11
+does the same. The game runs on through all of it, the same process, and
+Escape still ends it with exit code 0. With `fullscreen-toggle = false` in
+the settings file, F11 and Alt+Enter leave the window as it is.
 
 Usage: window_mode_test.py GAME_BINARY REPLAY_BINARY
 """
@@ -109,11 +110,11 @@ def resized(xserver, window, reference, keep, width, height, scale):
     shows(xserver, window, reference, keep, f"resized to {width} x {height}", scale)
 
 
-def steps(game, xserver, reference, keep):
+def steps(game, xserver, reference, keep, window_manager):
     window = xserver.find_window(lib.TITLE, 10)
     if window is None:
         lib.fail(f"no window titled {lib.TITLE!r} on screen")
-    if not lib.wait_until(lambda: lib.managed(xserver, window), 5, 0.05):
+    if window_manager and not lib.wait_until(lambda: lib.managed(xserver, window), 5, 0.05):
         lib.fail("the window manager did not take the game's window")
     framed(xserver, window, "started with --window --scale 2")
     shows(xserver, window, reference, keep, "the framed window")
@@ -121,7 +122,9 @@ def steps(game, xserver, reference, keep):
     resized(xserver, window, reference, keep, 1000, 900, 1)
     resized(xserver, window, reference, keep, 640 * SCALE, 480 * SCALE, SCALE)
 
-    for keys in (["alt+Return"], ["F11"]):
+    # Every press switches: the whole screen comes back after a frame, also
+    # where no window manager answers the request for it.
+    for keys in (["alt+Return"], ["F11"], ["alt+Return"]):
         xserver.focus(window)
         xserver.key(*keys)
         full_screen(xserver, window, f"after {keys[0]}")
@@ -136,19 +139,61 @@ def steps(game, xserver, reference, keep):
     lib.end_with_escape(game, xserver, 2.0, window)
 
 
+def plain_keys(game, xserver):
+    """With the toggle switched off, F11 and Alt+Enter leave the frame."""
+    window = xserver.find_window(lib.TITLE, 10)
+    if window is None:
+        lib.fail(f"no window titled {lib.TITLE!r} on screen")
+    shape = framed(xserver, window, "started with --window --scale 2")
+    for keys in (["F11"], ["alt+Return"]):
+        xserver.focus(window)
+        xserver.key(*keys)
+        # Half a second is some thirty frames: time enough for a switch.
+        if lib.wait_until(lambda: geometry(xserver, window) != shape, 0.5, 0.05):
+            lib.fail(f"{keys[0]} changed the window to {geometry(xserver, window)} with "
+                     "fullscreen-toggle = false")
+        if not game.running():
+            lib.fail(f"the game ended after {keys[0]}")
+    lib.end_with_escape(game, xserver, 2.0, window)
+
+
+def run_game(game_binary, scratch, name, xserver, body, settings=None):
+    run = os.path.join(scratch, name)
+    lib.copy_data(game_binary, run)
+    game = lib.launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), run,
+                      ["--window", "--scale", str(SCALE)], settings)
+    with lib.closing_game(game):
+        body(game)
+
+
 def main():
     with lib.session(__doc__, 2, ("Xvfb", "evilwm", "xdotool", "xwininfo", "xprop", "xwd"),
-                     width=WIDTH, height=HEIGHT, window_manager=True) as (
-                         (game_binary, replay), scratch, xserver):
+                     xserver=False) as ((game_binary, replay), scratch, _):
         reference = lib.title_reference(replay, os.path.dirname(os.path.abspath(game_binary)),
                                         scratch)
-        run = os.path.join(scratch, "run")
-        lib.copy_data(game_binary, run)
-        game = lib.launch(game_binary, run, xserver, os.path.join(scratch, "heard.f32"),
-                          scratch, ["--window", "--scale", str(SCALE)])
-        with lib.closing_game(game):
-            steps(game, xserver, reference, os.path.abspath("window_mode_test-last-screen.ppm"))
-        print("PASS: a 1280 x 960 window, crisp at twice the size; Alt+Enter and F11 switch")
+        keep = os.path.abspath("window_mode_test-last-screen.ppm")
+        for window_manager in (True, False):
+            what = "with a window manager" if window_manager else "with no window manager"
+            xserver = lib.XServer(scratch, width=WIDTH, height=HEIGHT,
+                                  window_manager=window_manager)
+            try:
+                run_game(game_binary, scratch, "wm" if window_manager else "bare", xserver,
+                         lambda game: steps(game, xserver, reference, keep, window_manager))
+            except lib.TestFailure as failure:
+                lib.fail(f"{what}: {failure}")
+            finally:
+                xserver.close()
+        xserver = lib.XServer(scratch, width=WIDTH, height=HEIGHT)
+        try:
+            run_game(game_binary, scratch, "plain", xserver,
+                     lambda game: plain_keys(game, xserver), "fullscreen-toggle = false\n")
+        except lib.TestFailure as failure:
+            lib.fail(f"with fullscreen-toggle = false: {failure}")
+        finally:
+            xserver.close()
+        print("PASS: a 1280 x 960 window, crisp at twice the size; every Alt+Enter and F11 "
+              "switches, with a window manager and without; with fullscreen-toggle = false "
+              "neither does")
 
 
 if __name__ == "__main__":

@@ -477,6 +477,40 @@ TEST_F(SdlWindowModeTest, F11AndAltEnterSwitchBetweenTheWholeScreenAndAFrame) {
   platform::DestroyWindow(handle);
 }
 
+// A window made without the switch keys takes F11 as a plain key-down and
+// Alt+Enter as a plain system key-down, on the whole screen and framed.
+TEST_F(SdlWindowModeTest, WithoutTheSwitchKeysF11AndAltEnterArePlainKeys) {
+  for (const platform::WindowMode mode :
+       {platform::WindowMode::FullScreen, platform::WindowMode::Framed}) {
+    SCOPED_TRACE(mode == platform::WindowMode::Framed ? "framed" : "on the whole screen");
+    platform::WindowSpec spec;
+    spec.className = "test";
+    spec.title = "test";
+    spec.popup = mode == platform::WindowMode::FullScreen;
+    spec.visible = true;
+    spec.width = platform::ScreenWidth();
+    spec.height = platform::ScreenHeight();
+    spec.mode = mode;
+    spec.framedWidth = 1280;
+    spec.framedHeight = 960;
+    spec.modeSwitchKeys = false;
+    platform::WindowHandle handle = platform::CreateMainWindow(spec);
+    ASSERT_NE(handle, nullptr) << SDL_GetError();
+    SDL_Window* window = platform::SdlWindowOf(handle);
+    const bool fullScreen = mode == platform::WindowMode::FullScreen;
+    ASSERT_TRUE(fullScreen ? Sized(window, 1600, 1200) : Sized(window, 1280, 960));
+
+    Push(KeyEvent(true, SDLK_F11, KMOD_NONE));
+    EXPECT_EQ(TakeKeys(), std::vector<Key>{Down(122)});
+    Push(KeyEvent(true, SDLK_RETURN, KMOD_LALT));
+    EXPECT_EQ(TakeKeys(), std::vector<Key>{SystemDown(13)});
+    EXPECT_EQ(FullScreen(window), fullScreen);
+    EXPECT_TRUE(fullScreen ? Sized(window, 1600, 1200) : Sized(window, 1280, 960));
+
+    platform::DestroyWindow(handle);
+  }
+}
+
 }  // namespace
 
 }  // namespace grindo
