@@ -29,14 +29,17 @@ std::string UsageText(const std::string& settingsPath) {
   text +=
       "\n"
       "Every option but --help and --version can also be set in the settings file,\n"
-      "one 'name = value' line each (window = true, scale = 2, '#' starts a comment);\n"
-      "the command line wins over the file. The file is\n"
+      "one 'name = value' line each (window = true, scale = 2); a line that starts\n"
+      "with '#' is a comment. The command line wins over the file. The file is\n"
       "$XDG_CONFIG_HOME/grindo-molax/grindo-molax.conf (default: ~/.config/...), here\n";
-  text += settingsPath.empty() ? "  none: neither XDG_CONFIG_HOME nor HOME is set\n"
+  // HOME="" or a relative HOME names no folder the file could be looked for in.
+  text += settingsPath.empty() ? "  none: neither XDG_CONFIG_HOME nor HOME is an absolute path\n"
                                : "  " + settingsPath + "\n";
   text +=
       "\n"
-      "Exit status: 0; 2 for a bad option, settings file or data folder.\n";
+      "Exit status: 0, also after a failed start; 1 when this help or the version\n"
+      "cannot be written; 2 for a bad option, settings file or data folder, or a\n"
+      "--play or --record file that cannot be used.\n";
   return text;
 }
 

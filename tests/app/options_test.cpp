@@ -268,6 +268,11 @@ const std::vector<Case> kCases = {
      .file = "mute =\n",
      .exitCode = 2,
      .error = BadFile(":1: mute: '' is not true or false")},
+    {.name = "a '#' after a value is part of the value: comments are whole lines",
+     .arguments = {},
+     .file = "mute = true # quiet\n",
+     .exitCode = 2,
+     .error = BadFile(":1: mute: 'true # quiet' is not true or false")},
     {.name = "switch values are lower case",
      .arguments = {},
      .file = "mute = True\n",
@@ -473,7 +478,10 @@ TEST(UsageTest, EveryOptionOnALineOfItsOwnAndTheSettingsFile) {
     end = usage.find('\n', start);
     EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
   }
-  EXPECT_NE(UsageText("").find("none: neither XDG_CONFIG_HOME nor HOME is set"), std::string::npos);
+  // A HOME that is set but relative names no settings file either.
+  EXPECT_NE(UsageText(SettingsFilePath("config", "home"))
+                .find("\n  none: neither XDG_CONFIG_HOME nor HOME is an absolute path\n"),
+            std::string::npos);
 }
 
 TEST_F(OptionsTest, TheDataFolderIsEnteredAfterThePathsAreMadeAbsolute) {

@@ -75,10 +75,13 @@ run --data "$work/missing"
 expect "a missing data folder" 2 "" \
   "grindo-molax: cannot enter the data folder '$work/missing': No such file or directory"
 
+# A failed write is no success: --help and --version into a full disk exit 1.
 if [ -e /dev/full ]; then
-  env -u DISPLAY XDG_CONFIG_HOME="$work/config" "$game" --version >/dev/full 2>"$work/err"
-  code=$?
-  [ "$code" -eq 1 ] || fail "--version into a full disk: exit code $code"
+  for option in --version --help; do
+    env -u DISPLAY XDG_CONFIG_HOME="$work/config" "$game" "$option" >/dev/full 2>"$work/err"
+    code=$?
+    [ "$code" -eq 1 ] || fail "$option into a full disk: exit code $code"
+  done
 fi
 
 # Without the display a started game fails at its first step, with exit code 0:
