@@ -7,7 +7,9 @@ last one once its first frame is on screen. The bench takes the clock just
 before it starts the program, so the wall time runs from exec to the first
 presented frame, and the CPU time is the program's own (all its threads) up
 to then. After the first frame the program is left running for a moment, its
-threads are counted (/proc/PID/task), and it is ended.
+threads are counted (/proc/PID/task), and it is ended. The game gets an
+empty settings folder (XDG_CONFIG_HOME), so the user's own settings file
+never changes what is measured.
 
 Reports medians over the runs: wall and CPU of each program, their ratios,
 the game's steps, and the game's thread count.
@@ -20,6 +22,7 @@ Usage: python3 bench/startup_bench.py [--runs N] [--size WxH] [--no-wm]
 import argparse
 import os
 import select
+import shutil
 import signal
 import statistics
 import subprocess
@@ -45,9 +48,10 @@ STEPS = [
 TRIVIAL_STEPS = STEPS[:3] + [("fill, first frame", "window-ready", "first-frame")]
 
 
-def run_once(binary, xserver, cpus, settle):
+def run_once(binary, xserver, cpus, settle, settings):
     env = dict(xserver.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
-               SDL_DISKAUDIOFILE="/dev/null", GRINDO_STARTUP_TRACE="1")
+               SDL_DISKAUDIOFILE="/dev/null", GRINDO_STARTUP_TRACE="1",
+               XDG_CONFIG_HOME=settings)
     args = [os.path.abspath(binary)]
     if cpus:
         args = ["taskset", "-c", cpus] + args
@@ -104,17 +108,23 @@ def main():
     options = parser.parse_args()
     width, height = (int(v) for v in options.size.split("x"))
     scratch = tempfile.mkdtemp(prefix="grindo-startup-")
-    xserver = lib.XServer(scratch, width, height, window_manager=not options.no_wm)
+    settings = os.path.join(scratch, "no-settings")
+    os.mkdir(settings)
     results = {"game": [], "trivial": []}
     try:
-        for run in range(options.runs):
-            order = [("game", options.game), ("trivial", options.trivial)]
-            if run % 2:
-                order.reverse()
-            for name, binary in order:
-                results[name].append(run_once(binary, xserver, options.cpus, options.settle))
+        xserver = lib.XServer(scratch, width, height, window_manager=not options.no_wm)
+        try:
+            for run in range(options.runs):
+                order = [("game", options.game), ("trivial", options.trivial)]
+                if run % 2:
+                    order.reverse()
+                for name, binary in order:
+                    results[name].append(run_once(binary, xserver, options.cpus, options.settle,
+                                                  settings))
+        finally:
+            xserver.close()
     finally:
-        xserver.close()
+        shutil.rmtree(scratch, ignore_errors=True)
     ms = 1e-6
 
     def figures(name):

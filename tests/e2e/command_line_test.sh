@@ -12,6 +12,9 @@ set -uo pipefail
 
 game=$1
 version=$2
+# The game's own variables (GRINDO_STARTUP_TRACE) never reach it from the caller.
+while read -r name; do unset "$name"; done < <(compgen -e | grep '^GRINDO_')
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

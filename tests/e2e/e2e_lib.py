@@ -49,6 +49,13 @@ _DATA_LIST = read_data_list(os.environ.get(
     os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
                  "data_files.txt")))
 IMAGE_FILES = _DATA_LIST["image"]
+
+# The game's own variables (GRINDO_STARTUP_TRACE) never reach it from the
+# caller: every process a test starts gets this environment without them. The
+# data list above was the tests' one variable of that prefix.
+for _name in [name for name in os.environ if name.startswith("GRINDO_")]:
+    del os.environ[_name]
+
 SOUND_FILES = _DATA_LIST["sound"]
 MUSIC_FILES = _DATA_LIST["music"]
 DATA_FILES = IMAGE_FILES + SOUND_FILES + MUSIC_FILES

@@ -36,7 +36,8 @@ def environment(scratch, name, **settings):
     """This test's environment without any display: only settings name one."""
     env = {key: value for key, value in os.environ.items()
            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER")}
-    env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(scratch, f"{name}.f32"))
+    env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(scratch, f"{name}.f32"),
+               XDG_CONFIG_HOME=lib.settings_folder(scratch))
     env.update(settings)
     return env
 

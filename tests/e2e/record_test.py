@@ -40,8 +40,10 @@ def refusals(game_binary, scratch, xserver):
     ]
     for name, args, said in cases:
         try:
-            done = subprocess.run([game_binary, *args], env=xserver.env, capture_output=True,
-                                  text=True, timeout=10)
+            done = subprocess.run([game_binary, *args],
+                                  env=dict(xserver.env,
+                                           XDG_CONFIG_HOME=lib.settings_folder(scratch)),
+                                  capture_output=True, text=True, timeout=10)
         except subprocess.TimeoutExpired:
             lib.fail(f"{name}: the game did not end within 10 s")
         lines = done.stderr.splitlines()

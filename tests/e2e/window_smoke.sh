@@ -17,6 +17,9 @@ for tool in Xvfb xdotool xwininfo; do
   fi
 done
 
+# The game's own variables (GRINDO_STARTUP_TRACE) never reach it from the caller.
+while read -r name; do unset "$name"; done < <(compgen -e | grep '^GRINDO_')
+
 work=$(mktemp -d)
 xvfb_pid=''
 game_pid=''
@@ -65,8 +68,10 @@ for file in "$(dirname "$game")"/*; do
   fi
 done
 
+# No settings file: the player's own settings never reach the test.
 (cd "$work/run" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
-  SDL_DISKAUDIOFILE="$work/audio.raw" "$game" >"$work/game.log" 2>&1) &
+  SDL_DISKAUDIOFILE="$work/audio.raw" XDG_CONFIG_HOME="$work/no-settings" "$game" \
+  >"$work/game.log" 2>&1) &
 game_pid=$!
 
 window=$(timeout 10 xdotool search --sync --name "^${title}\$" 2>/dev/null | head -n1)
