@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/demo_session.h"
 #include "app/options.h"
@@ -62,6 +63,14 @@ void ApplyVolumeOptions() {
   platform::SetOutputVolumes(music, effects);
 }
 
+// The display is gone, and with it the window and whatever showed in it:
+// only the recording is left to finish. The sound output has stopped.
+int EndOnLostDisplay() {
+  CloseDemoFiles();
+  std::fprintf(stderr, "grindo-molax: the display was lost; the game ends\n");
+  return kExitDisplayLost;
+}
+
 }  // namespace
 
 int FramedWindowScale(int requested, int screenWidth, int screenHeight) {
@@ -76,6 +85,7 @@ int FramedWindowScale(int requested, int screenWidth, int screenHeight) {
 int InitApplication(platform::InstanceHandle instance, platform::ShowCommand showCommand) {
   shutDown = false;
   shellWindow = nullptr;
+  platform::SetDisplayLostHandler(EndOnLostDisplay);
   if (RegisterShellWindowClass(instance) == 0) {
     pendingError = "Error Registering Window Class";
     return 0;

@@ -13,8 +13,13 @@ inline constexpr const char* kWindowClassName = "Spiel";
 // screen; at least 1.
 int FramedWindowScale(int requested, int screenWidth, int screenHeight);
 
+// The exit code of a program whose display went away under it.
+inline constexpr int kExitDisplayLost = 3;
+
 // Creates the window and starts every service in order; 1 when all started,
-// 0 at the first failure with its text in pendingError.
+// 0 at the first failure with its text in pendingError. From here on a lost
+// display ends the program: the recording completed, one line on standard
+// error, exit code kExitDisplayLost.
 int InitApplication(platform::InstanceHandle instance, platform::ShowCommand showCommand);
 
 // Releases everything that exists, in order, then shows the pending error, if

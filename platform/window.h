@@ -200,6 +200,16 @@ std::intptr_t DefaultWindowProcedure(WindowHandle window, MessageId id, std::uin
 // Requests the quit message with this exit code in its wParam.
 void PostQuitMessage(int exitCode);
 
+// What the program does when its display goes away under it (the X server
+// ends, or its connection is killed): there is no window left to end in the
+// usual way. The backend calls it once, on the thread that found the loss,
+// after it has stopped the sound output for good; then the program ends at
+// once with the exit code it gives, without running another destructor (the
+// sound thread and the rest are stopped mid-way, never torn down). Without
+// a handler the code is 1.
+using DisplayLostHandler = int (*)();
+void SetDisplayLostHandler(DisplayLostHandler handler);
+
 }  // namespace platform
 
 }  // namespace grindo

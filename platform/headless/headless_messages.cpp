@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "platform/common/deadline_wait.h"
+#include "platform/common/display_lost.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_window_slot.h"
@@ -25,6 +26,10 @@ void QueueKeyUp(std::uintptr_t key) {
 
 void QueueCloseRequest() {
   QueueMessage(MessageId::Close);
+}
+
+void LoseDisplay() {
+  common::EndOnLostDisplay();
 }
 
 std::size_t QueuedMessageCount() {

@@ -56,6 +56,10 @@ void QueueKeyUp(std::uintptr_t key);
 // The desktop's own way of closing the window.
 void QueueCloseRequest();
 
+// The display goes away, as an X server that dies: the program ends there
+// as the real backend ends it (SetDisplayLostHandler), never returning.
+[[noreturn]] void LoseDisplay();
+
 std::size_t QueuedMessageCount();
 
 // One wait of the loop between frames (WaitForMessageUntil), as asked.

@@ -9,6 +9,7 @@
 #include "platform/common/startup_trace.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_window_slot.h"
+#include "platform/sdl/x11_lost_display.h"
 #include "platform/synth/synthesizer.h"
 #include "platform/window.h"
 
@@ -150,6 +151,7 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
   // show it, leave the processor idle for far longer.
   synth::PrepareSynth(mixer::kDeviceSampleRate, synth::DefaultSoundFontPaths());
   startup_trace::Mark("video-begin");
+  sdl::WatchForLostDisplay();  // SDL's connection opens here
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return false;
   }
@@ -200,6 +202,8 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
     return nullptr;
   }
   startup_trace::Mark("window-ready");
+  sdl::WatchForLostDisplay();  // again, should SDL have put one of its own in place
+  sdl::WatchWindowConnection(sdlWindow);
   // Keys arrive as key-downs only; characters come from translating them.
   SDL_StopTextInput();
   SDL_ShowCursor(found->second.cursor == ClassCursor::Arrow ? SDL_ENABLE : SDL_DISABLE);

@@ -1,5 +1,7 @@
 #include "platform/sdl/x11_shared_screen.h"
 
+#include "platform/sdl/x11_lost_display.h"
+
 #if defined(GRINDO_HAVE_XSHM)
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -213,7 +215,11 @@ std::unique_ptr<SharedScreen> SharedScreen::Open(SDL_Window* window) {
   }
   auto connection = std::make_unique<Connection>();
   connection->display = XOpenDisplay(XDisplayString(info.info.x11.display));
-  if (connection->display == nullptr || XShmQueryExtension(connection->display) == 0) {
+  if (connection->display == nullptr) {
+    return nullptr;
+  }
+  WatchConnection(connection->display);
+  if (XShmQueryExtension(connection->display) == 0) {
     return nullptr;
   }
   connection->completion = XShmGetEventBase(connection->display) + ShmCompletion;

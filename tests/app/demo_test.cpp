@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/options.h"
 #include "platform/headless/headless_window.h"
 #include "tests/app/headless_game.h"
@@ -110,6 +111,32 @@ TEST_F(DemoTest, ARecordedGameReplaysFrameForFrame) {
   EXPECT_EQ(lines[132], "xL");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"game.script"});
   EXPECT_EQ(Replayed(options.recordFile), game.trace);
+}
+
+// The display goes away after frame 200 (as an X server that dies): the
+// program ends there with its own exit code and one line, and the recording
+// holds every frame that ran, as the same keys record them in a whole game.
+TEST_F(DemoTest, ALostDisplayEndsTheProgramWithItsRecordingComplete) {
+  constexpr long long kLastFrame = 200;
+  options.recordFile = folder.Path("lost.script");
+  game.afterFrame = [](long long frame) {
+    PlayKeys(frame);
+    if (frame == kLastFrame) {
+      platform::headless::LoseDisplay();
+    }
+  };
+  EXPECT_EXIT(game.Run(), testing::ExitedWithCode(kExitDisplayLost),
+              "grindo-molax: the display was lost; the game ends\n");
+  const std::vector<std::string> lost = FrameLines(options.recordFile);
+
+  options.recordFile = folder.Path("whole.script");
+  game.afterFrame = PlayKeys;
+  ASSERT_TRUE(game.Run());
+  std::vector<std::string> whole = FrameLines(options.recordFile);
+  ASSERT_GT(whole.size(), static_cast<std::size_t>(kLastFrame));
+  whole.resize(kLastFrame + 1);
+  EXPECT_EQ(lost, whole);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"lost.script", "whole.script"}));
 }
 
 TEST_F(DemoTest, APlayedDemoGivesTheReplayToolsFramesAndRecordsACopyOfItself) {
