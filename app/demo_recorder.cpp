@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/recording_file.h"
 #include "app/script_keys.h"
 
 namespace grindo {
@@ -17,7 +18,6 @@ namespace grindo {
 namespace {
 
 constexpr auto kFlushEvery = std::chrono::milliseconds(500);
-constexpr int kTemporaryNameAttempts = 100;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -88,24 +88,16 @@ bool DemoRecorder::Open(const std::string& path, std::string_view header, std::s
   if (!ChooseName(path, path_, problem)) {
     return false;
   }
-  for (int attempt = 0; attempt < kTemporaryNameAttempts && fd_ < 0; ++attempt) {
-    tempPath_ = path_ + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) {
-      break;
-    }
-  }
-  if (fd_ < 0) {
+  if (!CreateRecordingFile(path_, file_)) {
     problem = CannotRecord(path, std::strerror(errno));
     return false;
   }
-  if (!WriteAll(fd_, header)) {
+  if (!WriteAll(file_.fd, header)) {
     problem = CannotRecord(path, std::strerror(errno));
-    close(fd_);
-    fd_ = -1;
-    unlink(tempPath_.c_str());
+    DiscardRecordingFile(file_);
     return false;
   }
+  RemoveStaleRecordingFiles(path_);
   named_ = false;
   written_ = static_cast<off_t>(header.size());
   pending_.clear();
@@ -134,12 +126,12 @@ void DemoRecorder::EndFrame() {
   if (!Flush()) {
     return;
   }
-  if (rename(tempPath_.c_str(), path_.c_str()) != 0) {
-    // The recording goes on under the temporary name, which the message gives.
-    std::fprintf(stderr, "grindo-molax: cannot rename '%s' to '%s' (%s); recording into it\n",
-                 tempPath_.c_str(), path_.c_str(), std::strerror(errno));
-    path_ = tempPath_;
+  std::string takenName;
+  if (!NameRecordingFile(file_, path_, takenName)) {
+    Stop("cannot name it", errno);
+    return;
   }
+  path_ = takenName;  // another than asked for only when a line said so
   named_ = true;
 }
 
@@ -148,7 +140,7 @@ bool DemoRecorder::Flush() {
   if (pending_.empty()) {
     return true;
   }
-  if (!WriteAll(fd_, pending_)) {
+  if (!WriteAll(file_.fd, pending_)) {
     Stop("cannot write", errno);
     return false;
   }
@@ -162,18 +154,16 @@ void DemoRecorder::Stop(const char* what, int error) {
                std::strerror(error));
   if (!named_) {
     // Nothing of the game is in it yet: an existing file keeps its name.
-    close(fd_);
-    fd_ = -1;
-    unlink(tempPath_.c_str());
+    DiscardRecordingFile(file_);
     return;
   }
   // A line cut short would give its frame the wrong messages: the file ends
   // at its last whole line.
-  if (ftruncate(fd_, written_) != 0) {
+  if (ftruncate(file_.fd, written_) != 0) {
     std::fprintf(stderr, "grindo-molax: the last line of '%s' may be cut short\n", path_.c_str());
   }
-  close(fd_);
-  fd_ = -1;
+  close(file_.fd);
+  file_.fd = -1;
 }
 
 void DemoRecorder::Finish() {
@@ -181,26 +171,24 @@ void DemoRecorder::Finish() {
     return;
   }
   if (!named_) {
-    close(fd_);
-    fd_ = -1;
-    unlink(tempPath_.c_str());
+    DiscardRecordingFile(file_);
     return;
   }
   if (!Flush()) {
     return;
   }
-  if (fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+  if (fdatasync(file_.fd) != 0 && errno != EINVAL && errno != EROFS) {
     Stop("cannot write", errno);
     return;
   }
-  if (close(fd_) != 0) {
+  if (close(file_.fd) != 0) {
     const int error = errno;
-    fd_ = -1;
+    file_.fd = -1;
     std::fprintf(stderr, "grindo-molax: recording to '%s': cannot close it: %s\n", path_.c_str(),
                  std::strerror(error));
     return;
   }
-  fd_ = -1;
+  file_.fd = -1;
 }
 
 }  // namespace grindo

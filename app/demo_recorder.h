@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/recording_file.h"
 #include "demo/script_writer.h"
 #include "platform/window.h"
 
@@ -20,13 +21,13 @@ char ScriptLetterOf(const platform::Message& message);
 // Writes a game as a replay script while it runs: the header, then one line
 // per frame with the messages taken before it.
 //
-// The file is made under a temporary name beside the recording's own
-// (NAME.tmp-PID-N) and renamed over NAME when the first frame's line is
-// written, so an existing file is never written into: until the first frame
-// it stays as it was, from then on NAME is the new recording (should the
-// rename fail, the recording goes on under the temporary name, which a line
-// on standard error gives). Lines go to the file at the first frame, then at
-// least every half second, and when the recording is finished; only whole
+// The file is made without a name (or, where the file system cannot, under
+// a temporary one beside the recording's: app/recording_file.h) and put in
+// place of NAME when the first frame's line is written, so an existing file
+// is never written into: until the first frame it stays as it was, from then
+// on NAME is the new recording (should NAME not be replaceable, the recording
+// goes on as NAME.kept-PID-N, which a line on standard error gives). Lines go to the file at the
+// first frame, then at least every half second, and when the recording is finished; only whole
 // lines are ever written, so the file reads as a script at any moment, also
 // after the program is killed. A write that fails stops the recording (one
 // line on standard error) and cuts the file back to its last whole line; the
@@ -45,7 +46,7 @@ class DemoRecorder {
   // something other than a regular file or its folder takes no new file.
   bool Open(const std::string& path, std::string_view header, std::string& problem);
 
-  bool Recording() const { return fd_ >= 0; }
+  bool Recording() const { return file_.fd >= 0; }
 
   // A message taken before the coming frame.
   void TakeMessage(char letter);
@@ -58,8 +59,9 @@ class DemoRecorder {
   // the name as it was.
   void Finish();
 
-  // The temporary name while the first frame has not run; then the name.
-  const std::string& CurrentPath() const { return named_ ? path_ : tempPath_; }
+  // Where the recording can be read: before the first frame, its file's
+  // temporary name or its /proc/self/fd link; then its name.
+  std::string CurrentPath() const { return named_ ? path_ : ReadablePath(file_); }
 
  private:
   bool Flush();
@@ -67,8 +69,7 @@ class DemoRecorder {
 
   Clock now_;
   std::string path_;
-  std::string tempPath_;
-  int fd_ = -1;
+  RecordingFile file_;
   bool named_ = false;
   off_t written_ = 0;  // bytes of whole lines in the file
   std::string pending_;

@@ -8,6 +8,7 @@
 #include "platform/common/mixer.h"
 #include "platform/common/startup_trace.h"
 #include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_hang_up.h"
 #include "platform/sdl/sdl_window_slot.h"
 #include "platform/sdl/x11_lost_display.h"
 #include "platform/synth/synthesizer.h"
@@ -155,6 +156,7 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return false;
   }
+  sdl::EndOnHangUpAsOnTermination();  // now that SDL catches termination requests
   const char* driver = SDL_GetCurrentVideoDriver();
   if (ShowsNothing(driver) && !NamedByTheUser(driver)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

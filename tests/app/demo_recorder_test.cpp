@@ -1,8 +1,10 @@
 #include "app/demo_recorder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -37,13 +39,34 @@ class RecorderTest : public ::testing::Test {
     }
     return static_cast<long long>(script.frameMessages.size());
   }
+
+  // Whether files without a name can be made in the scratch folder.
+  bool TakesUnnamedFiles() const {
+    const int fd = open(folder.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0) {
+      return false;
+    }
+    close(fd);
+    return true;
+  }
 };
+
+// The pid of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(0);
+  }
+  waitpid(child, nullptr, 0);
+  return child;
+}
 
 TEST_F(RecorderTest, TheFileTakesItsNameAtTheFirstFrameAndGrowsAtLeastEveryHalfSecond) {
   const std::string path = folder.Write("game.script", "the old file\n");
   ASSERT_TRUE(recorder.Open(path, "# header\n", problem)) << problem;
   EXPECT_EQ(ReadWhole(path), "the old file\n") << "an existing file is not touched at the start";
-  EXPECT_EQ(folder.Names().size(), 2u) << "the recording begins under a temporary name";
+  EXPECT_EQ(folder.Names().size(), TakesUnnamedFiles() ? 1u : 2u)
+      << "the recording begins without a name, or under a temporary one";
   EXPECT_EQ(FramesIn(recorder.CurrentPath()), 0);
 
   recorder.TakeMessage('S');
@@ -157,23 +180,63 @@ TEST_F(RecorderTest, AFailedWriteStopsTheRecordingAtItsLastWholeLine) {
   EXPECT_EQ(ReadWhole(path), header + "L\n");
 }
 
-// A folder put in the recording's place after the start takes no rename:
-// the game is still recorded, under the temporary name.
-TEST_F(RecorderTest, ARenameThatFailsLeavesTheRecordingUnderItsTemporaryName) {
+// A folder put in the recording's place after the start cannot be
+// replaced: the game is still recorded, under a name of its own that no
+// later recording removes.
+TEST_F(RecorderTest, ANameThatCannotBeReplacedLeavesTheRecordingBesideIt) {
   const std::string path = folder.Path("game.script");
   ASSERT_TRUE(recorder.Open(path, "# header\n", problem)) << problem;
-  const std::string temporary = recorder.CurrentPath();
   std::filesystem::create_directory(path);
   folder.Write("game.script/inside", "");
   testing::internal::CaptureStderr();
   recorder.EndFrame();
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("cannot rename '" + temporary + "' to '" + path + "'"), std::string::npos)
-      << said;
+  const std::string kept = path + ".kept-" + std::to_string(getpid()) + "-0";
+  EXPECT_NE(said.find("cannot replace '" + path + "'"), std::string::npos) << said;
+  EXPECT_NE(said.find("recording into '" + kept + "'"), std::string::npos) << said;
   recorder.TakeMessage('S');
   recorder.EndFrame();
   recorder.Finish();
-  EXPECT_EQ(ReadWhole(temporary), "# header\n.\nS\n");
+  EXPECT_EQ(ReadWhole(kept), "# header\n.\nS\n");
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"game.script",
+                                      "game.script.kept-" + std::to_string(getpid()) + "-0"}));
+}
+
+// What a killed recording may leave (a temporary file named after its pid)
+// goes with the next recording to the same name; nothing else does.
+TEST_F(RecorderTest, AStartRemovesTheStaleTemporaryFilesOfItsOwnNameOnly) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string living = std::to_string(getppid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"game.script.tmp-" + ended + "-0", true},   {"game.script.tmp-" + ended + "-12", true},
+      {"game.script.tmp-" + living + "-0", false}, {"game.script.tmp-" + ended + "-0x", false},
+      {"game.script.tmp-" + ended + "-", false},   {"game.script.tmp--" + ended + "-0", false},
+      {"game.script.tmp-" + ended, false},         {"game.script.kept-" + ended + "-0", false},
+      {"other.script.tmp-" + ended + "-0", false}, {"game.script.tmp-" + ended + "-7.bak", false},
+  };
+  for (const Case& c : cases) {
+    folder.Write(c.name, "# left\n");
+  }
+  const std::string aLink = "game.script.tmp-" + ended + "-1";
+  const std::string aFolder = "game.script.tmp-" + ended + "-2";
+  std::filesystem::create_symlink(folder.Path("other.script.tmp-" + ended + "-0"),
+                                  folder.Path(aLink));
+  std::filesystem::create_directory(folder.Path(aFolder));
+
+  ASSERT_TRUE(recorder.Open(folder.Path("game.script"), "# header\n", problem)) << problem;
+  recorder.EndFrame();
+  recorder.Finish();
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::filesystem::exists(folder.Path(c.name)), !c.removed) << c.name;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path(aLink)));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path(aFolder)));
+  EXPECT_EQ(ReadWhole(folder.Path("game.script")), "# header\n.\n");
 }
 
 TEST_F(RecorderTest, ALinkStaysAndItsFileIsReplaced) {

@@ -7,11 +7,11 @@ bottom, eating dots and turning at the corners. A screenshot is taken, then
 Escape ends the program. The replay tool's frames of the last second of the
 recording must hold that very picture (compared in the display's RGB565
 colours, scaled back to 640 x 480). A recording whose game is killed, or
-ended by Ctrl-C, reads as a script as it stands. Before that, the demo
-options' refusals:
-a bad script to play and a recording into a missing folder end the program
-with exit code 2 and one line on standard error before any window, and
-create nothing.
+ended by Ctrl-C or a hang-up (SIGHUP), reads as a script as it stands, and
+a kill or a hang-up in the first moments leaves no temporary file. Before
+that, the demo options' refusals: a bad script to play and a recording into
+a missing folder end the program with exit code 2 and one line on standard
+error before any window, and create nothing.
 
 Usage: record_test.py GAME_BINARY REPLAY_BINARY
 """
@@ -65,13 +65,15 @@ def replayed_frames(replay, recording):
 
 
 def abrupt_ends(game_binary, replay, scratch, xserver):
-    """A game killed, and one interrupted, after a second or so of title
-    frames: the first keeps every line up to its last write, the second is
-    complete; both under their own names, with no temporary file left."""
+    """A game killed, one interrupted and one hung up (its terminal closed)
+    after a second or so of title frames: the first keeps every line up to
+    its last write; the others end in order, with exit code 0 and complete;
+    all under their own names, with no temporary file left."""
     run = os.path.join(scratch, "abrupt")
     lib.copy_data(game_binary, run)
-    for name, sig in (("killed", signal.SIGKILL), ("interrupted", signal.SIGINT)):
-        recording = os.path.join(scratch, f"{name}.script")
+    for name, sig in (("killed", signal.SIGKILL), ("interrupted", signal.SIGINT),
+                      ("hung up", signal.SIGHUP)):
+        recording = os.path.join(scratch, f"{name.replace(' ', '-')}.script")
         game = lib.launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), scratch,
                           ["--record", recording])
         try:
@@ -82,15 +84,62 @@ def abrupt_ends(game_binary, replay, scratch, xserver):
             code = game.wait_exit(5)
         finally:
             game.close()
-        if sig == signal.SIGINT and code != 0:
-            lib.fail(f"Ctrl-C ended the game with exit code {code}{lib.game_output(game)}")
-        left = [entry for entry in os.listdir(scratch) if entry.startswith(f"{name}.script.tmp")]
+        if sig != signal.SIGKILL and code != 0:
+            lib.fail(f"the {name} game ended with exit code {code}{lib.game_output(game)}")
+        left = [entry for entry in os.listdir(scratch)
+                if entry.startswith(os.path.basename(recording) + ".")]
         if left:
             lib.fail(f"{name}: a temporary file is left: {left}")
         frames = replayed_frames(replay, recording)
         if frames < FRAMES_PER_SECOND // 2:
             lib.fail(f"{name}: only {frames} frames in the recording")
         print(f"PASS: the {name} game's recording replays, {frames} frames")
+
+
+def early_ends(game_binary, replay, scratch, xserver):
+    """Games killed (SIGKILL) or hung up (SIGHUP) within their first tenth
+    of a second, into a new file and over an old one: no temporary file is
+    ever left, the old file stays as it was unless the new recording has
+    taken its place, and whatever recording is there replays; a hang-up
+    ends the game with exit code 0 as a termination request does."""
+    run = os.path.join(scratch, "early")
+    lib.copy_data(game_binary, run)
+    old_text = "# an old recording\n.\n"
+    for sig in (signal.SIGKILL, signal.SIGHUP):
+        for delay in (0.0, 0.02, 0.05, 0.1):
+            for over_old in (False, True):
+                name = f"{sig.name}-{int(delay * 1000)}ms{'-over-old' if over_old else ''}"
+                recording = os.path.join(scratch, f"{name}.script")
+                if over_old:
+                    with open(recording, "w") as out:
+                        out.write(old_text)
+                game = lib.Game(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"),
+                                scratch, ["--record", recording])
+                try:
+                    time.sleep(delay)
+                    game.process.send_signal(sig)
+                    code = game.wait_exit(10)
+                finally:
+                    game.close()
+                if code is None:
+                    lib.fail(f"{name}: the game still runs 10 s after the signal")
+                # A hang-up before SDL catches termination requests ends the
+                # program as a termination request then does: at once.
+                wanted = (-signal.SIGKILL,) if sig == signal.SIGKILL else (0, -signal.SIGHUP)
+                if code not in wanted:
+                    lib.fail(f"{name}: exit code {code}{lib.game_output(game)}")
+                left = [entry for entry in os.listdir(scratch)
+                        if entry.startswith(os.path.basename(recording) + ".")]
+                if left:
+                    lib.fail(f"{name}: a temporary file is left: {left}")
+                if not os.path.exists(recording):
+                    if over_old:
+                        lib.fail(f"{name}: the old recording is gone")
+                    continue
+                with open(recording) as script:
+                    if script.read() != old_text:
+                        replayed_frames(replay, recording)
+    print("PASS: no temporary file after a kill or a hang-up in the first tenth of a second")
 
 
 def rgb565(picture):
@@ -173,6 +222,7 @@ def main():
         game_binary, replay = (os.path.abspath(path) for path in arguments)
         refusals(game_binary, scratch, xserver)
         abrupt_ends(game_binary, replay, scratch, xserver)
+        early_ends(game_binary, replay, scratch, xserver)
         recording, screenshot = record(game_binary, scratch, xserver)
         find_in_replay(replay, os.path.dirname(game_binary), scratch, recording, screenshot)
 
