@@ -200,9 +200,12 @@ def listing(folder):
 # ---------------------------------------------------------------- X server
 
 class XServer:
-    """A private Xvfb screen on a display number it picks itself."""
+    """A private Xvfb screen on a display number it picks itself, of depth
+    bits a pixel; with tcp, reached by its clients over TCP (127.0.0.1)
+    instead of a local socket."""
 
-    def __init__(self, scratch, width=640, height=480, window_manager=False):
+    def __init__(self, scratch, width=640, height=480, window_manager=False, depth=24,
+                 tcp=False):
         self.width = width
         self.height = height
         self.log = os.path.join(scratch, f"xvfb-{os.getpid()}-{id(self)}.log")
@@ -212,13 +215,14 @@ class XServer:
         with open(self.log, "wb") as log:
             self.process = start_process(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{width}x{height}x24", "-nolisten", "tcp",
+                 f"{width}x{height}x{depth}",
+                 *(("-listen", "tcp") if tcp else ("-nolisten", "tcp")),
                  "-ardelay", "250", "-arinterval", "50"],
                 pass_fds=(write_end,), stdout=log, stderr=log)
         os.close(write_end)
         number = self._read_display(read_end)
         os.close(read_end)
-        self.display = f":{number}"
+        self.display = f"127.0.0.1:{number}" if tcp else f":{number}"
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("XAUTHORITY", None)
         if window_manager:

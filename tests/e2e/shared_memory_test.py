@@ -1,0 +1,96 @@
+"""No shared-memory segment of the game is open to other users, on each way
+the picture reaches the screen.
+
+The game runs on three private X screens: a local 24-bit one (the game's own
+present through two segments shared with the server), one reached over TCP
+(SDL's window surface, which the server may not share memory with) and a
+local 16-bit one (SDL's window surface, through a segment of SDL's). Once the
+title shows, the segments whose creator is the game (`ipcs -m -p`) are read
+with their permissions (`ipcs -m`): each must be readable and writable by its
+owner alone, the local screens must hold the segments they use, and the
+24-bit screens must show the picture.
+
+Usage: shared_memory_test.py GAME_BINARY
+"""
+
+import os
+import subprocess
+import time
+
+import e2e_lib as lib
+
+# (name, X server options, how many segments of the game live while it runs)
+PATHS = (
+    ("local 24-bit screen", {}, 2),
+    ("screen over TCP", {"tcp": True}, 0),
+    ("local 16-bit screen", {"depth": 16}, 1),
+)
+SETTLE_SECONDS = 1.0
+
+
+def ipcs(*options):
+    done = subprocess.run(["ipcs", "-m", *options], capture_output=True, text=True, timeout=10)
+    if done.returncode != 0:
+        lib.fail(f"ipcs -m {' '.join(options)} failed: {done.stderr}")
+    return done.stdout
+
+
+def table(text):
+    """The rows of an ipcs table, split into fields (its title and column
+    names left out)."""
+    return [line.split() for line in text.splitlines()
+            if line.split() and (line.split()[0].isdigit() or line.startswith("0x"))]
+
+
+def segments_of(pid):
+    """{shmid: permissions} of the live segments whose creator is pid."""
+    # shmid owner cpid lpid
+    created = {int(row[0]) for row in table(ipcs("-p")) if row[2] == str(pid)}
+    # key shmid owner perms bytes nattch [status]
+    return {int(row[1]): int(row[3], 8) for row in table(ipcs()) if int(row[1]) in created}
+
+
+def check_path(game_binary, scratch, name, xserver_options, expected):
+    folder = os.path.join(scratch, name.replace(" ", "-"))
+    lib.copy_data(game_binary, folder)
+    xserver = lib.XServer(scratch, **xserver_options)
+    try:
+        game = lib.launch(game_binary, folder, xserver, os.path.join(folder, "sound.f32"),
+                          folder)
+        with lib.closing_game(game):
+            if xserver.find_window(lib.TITLE, 10) is None:
+                lib.fail(f"{name}: no window titled {lib.TITLE!r}")
+            pid = game.process.pid
+            # The title shows within its first frames; every segment is made by then.
+            lib.wait_until(lambda: len(segments_of(pid)) >= expected, 10)
+            time.sleep(SETTLE_SECONDS)
+            modes = segments_of(pid)
+            if not game.running():
+                lib.fail(f"{name}: the game ended (exit code {game.process.returncode})")
+            open_ones = {shmid: f"{mode:o}" for shmid, mode in modes.items() if mode & 0o077}
+            if open_ones:
+                lib.fail(f"{name}: segments open to other users: {open_ones}")
+            if len(modes) != expected:
+                lib.fail(f"{name}: {len(modes)} segments of the game live, {expected} expected\n"
+                         f"{ipcs('-p')}{ipcs()}")
+            if any(mode & 0o600 != 0o600 for mode in modes.values()):
+                lib.fail(f"{name}: a segment its owner cannot use: {modes}")
+            if xserver_options.get("depth", 24) == 24 and not any(
+                    xserver.screenshot().game_picture().rgb):
+                lib.fail(f"{name}: the screen is black")
+            print(f"{name}: {len(modes)} segment(s), modes "
+                  f"{sorted(f'{mode:o}' for mode in modes.values())}")
+    finally:
+        xserver.close()
+
+
+def main():
+    with lib.session(__doc__, 1, ("Xvfb", "xdotool", "ipcs"), xserver=False) as (
+            (game_binary,), scratch, _):
+        for name, xserver_options, expected in PATHS:
+            check_path(game_binary, scratch, name, xserver_options, expected)
+        print("PASS: every segment of the game is its user's alone")
+
+
+if __name__ == "__main__":
+    lib.run_main(main)
