@@ -10,6 +10,7 @@
 #include "game/pending_error.h"
 #include "platform/audio_output.h"
 #include "platform/message_box.h"
+#include "platform/sound.h"
 #include "platform/thread_library.h"
 #include "platform/window.h"
 
@@ -108,6 +109,8 @@ int InitApplication(platform::InstanceHandle instance, platform::ShowCommand sho
   if (layers.loadSprites() == 0) {
     return 0;
   }
+  // Muted, the game needs no sound output: without one it plays silently.
+  platform::AllowSilentSoundDevice(options.mute);
   if (layers.initSoundEffects(window) == 0) {
     return 0;
   }

@@ -4,6 +4,7 @@
 
 #include "app/script_keys.h"
 #include "demo/replay_script.h"
+#include "platform/common/printable_text.h"
 
 namespace grindo {
 
@@ -46,7 +47,8 @@ void DemoPlayer::ReadAhead() {
     return;
   }
   if (!problem.empty()) {
-    std::fprintf(stderr, "grindo-molax: %s; the keyboard plays on\n", problem.c_str());
+    std::fprintf(stderr, "grindo-molax: %s; the keyboard plays on\n",
+                 platform::PrintableText(problem).c_str());
   }
   script_.reset();
 }

@@ -56,6 +56,12 @@ bool ChooseName(const std::string& path, std::string& name, std::string& problem
     problem = CannotRecord(path, "it is not a regular file");
     return false;
   }
+  // A file its owner keeps from being written is not replaced either (root
+  // could write it, and a rename would replace it in any writable folder).
+  if ((status.st_mode & S_IWUSR) == 0) {
+    problem = CannotRecord(path, "the file is read-only");
+    return false;
+  }
   std::error_code error;
   const std::filesystem::path target = std::filesystem::canonical(path, error);
   if (!error) {

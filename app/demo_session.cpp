@@ -8,6 +8,7 @@
 #include "app/demo_recorder.h"
 #include "app/game_version.h"
 #include "demo/script_writer.h"
+#include "platform/common/printable_text.h"
 
 namespace grindo {
 
@@ -64,15 +65,25 @@ std::string RecordingHeader(const Options& inForce) {
   return header;
 }
 
+namespace {
+
+// One line, naming where the path was set when that was the settings file.
+void Refuse(const std::string& from, const std::string& problem) {
+  std::fprintf(stderr, "grindo-molax: %s\n",
+               platform::PrintableText(OriginOf(from) + problem).c_str());
+}
+
+}  // namespace
+
 bool OpenDemoFiles() {
   std::string problem;
   if (!options.playFile.empty() && !player.Open(options.playFile, problem)) {
-    std::fprintf(stderr, "grindo-molax: %s\n", problem.c_str());
+    Refuse(options.playFrom, problem);
     return false;
   }
   if (!options.recordFile.empty() &&
       !recorder.Open(options.recordFile, RecordingHeader(options), problem)) {
-    std::fprintf(stderr, "grindo-molax: %s\n", problem.c_str());
+    Refuse(options.recordFrom, problem);
     player.Close();
     return false;
   }

@@ -82,16 +82,19 @@ void StoreNumber(OptionId id, int number, Options& into) {
   }
 }
 
-void StoreText(OptionId id, std::string_view text, Options& into) {
+void StoreText(OptionId id, std::string_view text, std::string_view from, Options& into) {
   switch (id) {
     case OptionId::Data:
       into.dataDir = text;
+      into.dataFrom = from;
       break;
     case OptionId::Record:
       into.recordFile = text;
+      into.recordFrom = from;
       break;
     case OptionId::Play:
       into.playFile = text;
+      into.playFrom = from;
       break;
     default:
       break;
@@ -100,7 +103,8 @@ void StoreText(OptionId id, std::string_view text, Options& into) {
 
 }  // namespace
 
-std::string StoreOption(const OptionEntry& entry, std::string_view value, Options& into) {
+std::string StoreOption(const OptionEntry& entry, std::string_view value, Options& into,
+                        std::string_view from) {
   switch (entry.value) {
     case OptionValue::Switch: {
       bool on = false;
@@ -123,7 +127,7 @@ std::string StoreOption(const OptionEntry& entry, std::string_view value, Option
       if (value.empty()) {
         return "the value is empty";
       }
-      StoreText(entry.id, value, into);
+      StoreText(entry.id, value, from, into);
       return {};
   }
   return {};

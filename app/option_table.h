@@ -59,7 +59,7 @@ inline constexpr OptionEntry kOptionTable[] = {
     {OptionId::EffectsVolume, "effects-volume", OptionValue::Number, "N", 0, 100, false,
      "sound effects loudness, 0 (silent) to 100 (the default)"},
     {OptionId::Mute, "mute", OptionValue::Switch, nullptr, 0, 0, false,
-     "silence the music and the sound effects"},
+     "silence music and effects (then no sound device is needed)"},
     {OptionId::LowPower, "low-power", OptionValue::Switch, nullptr, 0, 0, false,
      "wait between frames instead of spinning (good on laptops)"},
     {OptionId::Record, "record", OptionValue::Text, "FILE", 0, 0, false,
@@ -77,7 +77,9 @@ const OptionEntry* FindOption(std::string_view name);
 // Stores `value` for the option into `into`. A switch takes true, yes or 1
 // (on) and false, no or 0 (off); "off" for --fullscreen means a window, for
 // --window full screen. Returns what is wrong with the value ("'0' is not a
-// whole number from 1 to 16"), or an empty text when it was stored.
-std::string StoreOption(const OptionEntry& entry, std::string_view value, Options& into);
+// whole number from 1 to 16"), or an empty text when it was stored. A path
+// keeps `from`, where it was set ("FILE:LINE"; empty for the command line).
+std::string StoreOption(const OptionEntry& entry, std::string_view value, Options& into,
+                        std::string_view from = {});
 
 }  // namespace grindo

@@ -20,11 +20,20 @@ struct Options {
   bool lowPower = false;        // wait between frames instead of spinning
   std::string recordFile = "";  // empty: no recording
   std::string playFile = "";    // empty: the keyboard plays
+  // Where the paths were set: "FILE:LINE" of the settings file, empty for
+  // the command line (or the default). A message about a path names it.
+  std::string dataFrom = "";
+  std::string recordFrom = "";
+  std::string playFrom = "";
 
   bool operator==(const Options&) const = default;
 };
 
 // The options in force for this run; the defaults until the command line is read.
 extern Options options;
+
+// The start of a message about a value set at `from`: "FILE:LINE: " for the
+// settings file, nothing for the command line.
+std::string OriginOf(const std::string& from);
 
 }  // namespace grindo

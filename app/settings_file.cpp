@@ -24,6 +24,8 @@ std::string SettingsFilePath(const char* xdgConfigHome, const char* home) {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 enum class ReadResult { Read, Missing, Failed };
 
 // Reads at most kSettingsFileMaxBytes + 1 bytes, so that a larger file shows.
@@ -74,7 +76,8 @@ bool HoldsControlCharacter(std::string_view line) {
 }
 
 // What is wrong with one line, or an empty text when it is good (or blank).
-std::string ReadLine(std::string_view line, Options& into) {
+// A path read keeps `where` ("FILE:LINE").
+std::string ReadLine(std::string_view line, const std::string& where, Options& into) {
   if (line.ends_with('\r')) {
     line.remove_suffix(1);
   }
@@ -106,7 +109,7 @@ std::string ReadLine(std::string_view line, Options& into) {
     text += "' can only be given on the command line";
     return text;
   }
-  const std::string problem = StoreOption(*entry, Trimmed(line.substr(equals + 1)), into);
+  const std::string problem = StoreOption(*entry, Trimmed(line.substr(equals + 1)), into, where);
   return problem.empty() ? problem : std::string(name) + ": " + problem;
 }
 
@@ -122,14 +125,19 @@ bool ReadSettingsFile(const std::string& path, Options& into, std::string& error
     case ReadResult::Read:
       break;
   }
-  const std::string_view all = text;
+  std::string_view all = text;
+  // Some editors start a UTF-8 file with a byte-order mark.
+  if (all.starts_with(kByteOrderMark)) {
+    all.remove_prefix(kByteOrderMark.size());
+  }
   size_t start = 0;
   for (int number = 1; start < all.size(); ++number) {
     const size_t end = all.find('\n', start);
     const std::string_view line = all.substr(start, end - start);
-    const std::string problem = ReadLine(line, into);
+    const std::string where = path + ":" + std::to_string(number);
+    const std::string problem = ReadLine(line, where, into);
     if (!problem.empty()) {
-      error = path + ":" + std::to_string(number) + ": " + problem;
+      error = where + ": " + problem;
       return false;
     }
     start = end == std::string_view::npos ? all.size() : end + 1;

@@ -12,6 +12,7 @@
 #include "app/game_version.h"
 #include "app/settings_file.h"
 #include "app/usage_text.h"
+#include "platform/common/printable_text.h"
 
 namespace grindo {
 
@@ -55,14 +56,15 @@ StartupOptions ReadStartupOptions(const std::vector<std::string>& arguments,
     case CommandLineAction::Version:
       return Ends(0, std::string("grindo-molax ") + GameVersion() + "\n", {});
     case CommandLineAction::Error:
-      return Ends(kExitBadOptions, {}, kProgram + commandLine.error + "\n" + kHint);
+      return Ends(kExitBadOptions, {},
+                  kProgram + platform::PrintableText(commandLine.error) + "\n" + kHint);
     case CommandLineAction::Play:
       break;
   }
   StartupOptions result;
   std::string error;
   if (!settingsPath.empty() && !ReadSettingsFile(settingsPath, result.options, error)) {
-    return Ends(kExitBadOptions, {}, kProgram + error + "\n");
+    return Ends(kExitBadOptions, {}, kProgram + platform::PrintableText(error) + "\n");
   }
   ParseCommandLine(arguments, result.options);
   return result;
@@ -80,8 +82,9 @@ bool EnterDataFolder(Options& options, std::string& error) {
   MakeAbsolute(start, options.recordFile);
   MakeAbsolute(start, options.playFile);
   if (chdir(options.dataDir.c_str()) != 0) {
-    error = std::string(kProgram) + "cannot enter the data folder '" + options.dataDir +
-            "': " + std::strerror(errno);
+    error = kProgram +
+            platform::PrintableText(OriginOf(options.dataFrom) + "cannot enter the data folder '" +
+                                    options.dataDir + "': " + std::strerror(errno));
     return false;
   }
   return true;

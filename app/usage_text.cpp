@@ -1,6 +1,7 @@
 #include "app/usage_text.h"
 
 #include "app/option_table.h"
+#include "platform/common/printable_text.h"
 
 namespace grindo {
 
@@ -34,7 +35,7 @@ std::string UsageText(const std::string& settingsPath) {
       "$XDG_CONFIG_HOME/grindo-molax/grindo-molax.conf (default: ~/.config/...), here\n";
   // HOME="" or a relative HOME names no folder the file could be looked for in.
   text += settingsPath.empty() ? "  none: neither XDG_CONFIG_HOME nor HOME is an absolute path\n"
-                               : "  " + settingsPath + "\n";
+                               : "  " + platform::PrintableText(settingsPath) + "\n";
   text +=
       "\n"
       "Exit status: 0, also after a failed start; 1 when this help or the version\n"

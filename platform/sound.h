@@ -40,7 +40,13 @@ struct SoundBufferStatus {
 };
 
 // Opens the default output device (44.1 or 48 kHz stereo, a small buffer).
+// Where none can be opened and a silent device is allowed, gives a device
+// that plays into nothing: its buffers and the music play on unheard.
 [[nodiscard]] SoundDevice* CreateSoundDevice();
+
+// Whether CreateSoundDevice may give a silent device (the player muted the
+// game, so nothing is lost). Not allowed until set.
+void AllowSilentSoundDevice(bool allowed);
 
 // Shares the device with the other programs.
 [[nodiscard]] bool SetSoundCooperativeLevel(SoundDevice* device);

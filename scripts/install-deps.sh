@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libx11-dev libxext-dev libfluidsynth-dev timgm6mb-soundfont
   libpng-dev
-  xvfb xauth xdotool x11-utils x11-apps evilwm sox
+  xvfb xauth xdotool x11-utils x11-apps evilwm sox strace
   python3 xfonts-base
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )

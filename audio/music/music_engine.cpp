@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/common/printable_text.h"
+
 namespace grindo {
 
 namespace music {
@@ -41,7 +43,7 @@ MusicObject* LoadObject(MusicObjectClass objectClass, const std::string& fileNam
   }
   if (!ok) {
     std::fprintf(stderr, "music: %s%s%s\n", fileName.c_str(), error.empty() ? "" : ": ",
-                 error.c_str());
+                 platform::PrintableText(error).c_str());
     delete object;
     return nullptr;
   }
@@ -134,7 +136,7 @@ MusicSegment* ComposeSegmentFromTemplate(MusicComposer* composer, MusicStyle* st
     // The piece comes of the style's patterns played over the template's
     // bars: both files are named.
     std::fprintf(stderr, "music: %s over %s: %s\n", style->fileName.c_str(),
-                 musicTemplate->fileName.c_str(), error.c_str());
+                 musicTemplate->fileName.c_str(), platform::PrintableText(error).c_str());
     return nullptr;
   }
   auto* segment = new MusicSegment();

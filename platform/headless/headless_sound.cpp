@@ -14,23 +14,34 @@ namespace {
 
 SoundDevice* openDevice = nullptr;
 bool restoreRefused = false;
+bool silentAllowed = false;
+bool openSilent = false;
 
 // Ends every buffer of the open device, then the device itself.
 void CloseOpenDevice() {
   mixer::CloseDevice();
   delete openDevice;
   openDevice = nullptr;
+  openSilent = false;
 }
 
 }  // namespace
 
+// A failing CreateSoundDevice stands for a machine without a sound output:
+// where a silent device is allowed, the device opens silent instead.
 SoundDevice* CreateSoundDevice() {
-  if (headless::RecordCall("CreateSoundDevice") || openDevice != nullptr) {
+  const bool noOutput = headless::RecordCall("CreateSoundDevice");
+  if ((noOutput && !silentAllowed) || openDevice != nullptr) {
     return nullptr;
   }
+  openSilent = noOutput;
   openDevice = new SoundDevice;
   mixer::OpenDevice(mixer::kDeviceSampleRate, mixer::kDeviceBufferFrames);
   return openDevice;
+}
+
+void AllowSilentSoundDevice(bool allowed) {
+  silentAllowed = allowed;
 }
 
 bool SetSoundCooperativeLevel(SoundDevice* /*device*/) {
@@ -110,6 +121,10 @@ bool SoundDeviceOpen() {
   return openDevice != nullptr;
 }
 
+bool SoundDeviceSilent() {
+  return openDevice != nullptr && openSilent;
+}
+
 std::vector<VoiceView> SoundBuffers() {
   // Headless mixing runs on the test's thread, so the fields are read as they stand.
   std::vector<VoiceView> views;
@@ -146,6 +161,7 @@ void ResetHeadlessSound() {
     CloseOpenDevice();
   }
   restoreRefused = false;
+  silentAllowed = false;
   mixer::ResetVolumes();
 }
 

@@ -25,6 +25,8 @@ void PullOutput(float* stereo, int frames);
 int OutputBufferFrames();
 
 bool SoundDeviceOpen();
+// Whether the open device is the silent one (no output could be opened).
+bool SoundDeviceSilent();
 
 // One buffer the open device holds.
 struct VoiceView {
@@ -48,9 +50,9 @@ void MarkAllBuffersLost();
 // While on, every RestoreSoundBuffer is refused (the device is still taken).
 void RefuseRestore(bool refuse);
 
-// Closes the device, ends every buffer, clears RefuseRestore and sets both
-// volumes back to 100; the music source stays attached (the music has its
-// own reset).
+// Closes the device, ends every buffer, clears RefuseRestore, allows no
+// silent device and sets both volumes back to 100; the music source stays attached (the music has
+// its own reset).
 void ResetHeadlessSound();
 
 }  // namespace platform::headless

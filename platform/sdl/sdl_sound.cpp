@@ -1,6 +1,9 @@
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "platform/common/mixer.h"
+#include "platform/common/printable_text.h"
 #include "platform/common/startup_trace.h"
 #include "platform/sound.h"
 
@@ -13,12 +16,13 @@ namespace grindo {
 namespace platform {
 
 struct SoundDevice {
-  SDL_AudioDeviceID id = 0;
+  SDL_AudioDeviceID id = 0;  // 0: the silent device, which nothing pulls
 };
 
 namespace {
 
 SoundDevice* openDevice = nullptr;
+bool silentAllowed = false;
 
 void MixCallback(void* /*user*/, Uint8* stream, int length) {
   const int frames = length / static_cast<int>(2 * sizeof(float));
@@ -41,19 +45,35 @@ SDL_AudioDeviceID OpenOutput(int* sampleRate, int* bufferFrames) {
   return id;
 }
 
+// The mixer at the device's own format, never pulled.
+SoundDevice* OpenSilentDevice() {
+  std::fprintf(stderr, "grindo-molax: no sound output (%s); muted, the game plays on silently\n",
+               PrintableText(SDL_GetError()).c_str());
+  mixer::OpenDevice(mixer::kDeviceSampleRate, mixer::kDeviceBufferFrames);
+  openDevice = new SoundDevice{0};
+  return openDevice;
+}
+
 }  // namespace
+
+void AllowSilentSoundDevice(bool allowed) {
+  silentAllowed = allowed;
+}
 
 SoundDevice* CreateSoundDevice() {
   startup_trace::Mark("sounds-begin");
-  if (openDevice != nullptr || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (openDevice != nullptr) {
     return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return silentAllowed ? OpenSilentDevice() : nullptr;
   }
   int sampleRate = 0;
   int bufferFrames = 0;
   SDL_AudioDeviceID id = OpenOutput(&sampleRate, &bufferFrames);
   if (id == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return silentAllowed ? OpenSilentDevice() : nullptr;
   }
   mixer::OpenDevice(sampleRate, bufferFrames);
   openDevice = new SoundDevice{id};
@@ -104,9 +124,13 @@ void ReleaseSoundDevice(SoundDevice* device) {
     return;
   }
   // Closing waits for a running callback, so the buffers can go after it.
-  SDL_CloseAudioDevice(openDevice->id);
+  if (openDevice->id != 0) {
+    SDL_CloseAudioDevice(openDevice->id);
+  }
   mixer::CloseDevice();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (openDevice->id != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   delete openDevice;
   openDevice = nullptr;
 }

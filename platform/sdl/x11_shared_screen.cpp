@@ -24,6 +24,14 @@ namespace {
 
 constexpr int kQuietMilliseconds = 100;
 
+// Whether a segment marked for removal can still be attached by its number
+// while someone holds it.
+#if defined(__linux__)
+constexpr bool kRemovedSegmentsAttach = true;
+#else
+constexpr bool kRemovedSegmentsAttach = false;
+#endif
+
 // Errors on the presenter's own connection are caught while one of its calls
 // runs; any other connection's go on to the handler that was there before.
 // Xlib keeps one handler for the process; only the main thread talks to X.
@@ -157,8 +165,12 @@ struct SharedScreen::Connection {
     XCloseDisplay(display);
   }
 
-  // A segment only this user may use, attached by us and by the server, then
-  // marked for removal so that it goes with the last of us, however we end.
+  // A segment only this user may use, attached by us and by the server. It is
+  // marked for removal as soon as we hold it, before the server hears of it,
+  // so that it goes with the last of us however we end, a kill in the middle
+  // of the set-up too: Linux lets the server attach a removed segment by its
+  // number while it is attached. Elsewhere it is marked once the server
+  // holds it.
   bool Share(Buffer& buffer, const XWindowAttributes& attributes, int width, int height) {
     buffer.image = XShmCreateImage(
         display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
@@ -173,8 +185,10 @@ struct SharedScreen::Connection {
       return false;
     }
     void* address = shmat(buffer.segment.shmid, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
+    if (kRemovedSegmentsAttach || address == reinterpret_cast<void*>(-1)) {
       shmctl(buffer.segment.shmid, IPC_RMID, nullptr);
+    }
+    if (address == reinterpret_cast<void*>(-1)) {
       return false;
     }
     buffer.segment.shmaddr = static_cast<char*>(address);
@@ -187,7 +201,9 @@ struct SharedScreen::Connection {
       XSync(display, False);
       attached = attached && !trap.caught();
     }
-    shmctl(buffer.segment.shmid, IPC_RMID, nullptr);
+    if (!kRemovedSegmentsAttach) {
+      shmctl(buffer.segment.shmid, IPC_RMID, nullptr);
+    }
     buffer.attached = attached;
     if (!attached) {
       return false;  // a server elsewhere, or one that may not read our memory

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/audio_output.h"
+#include "platform/common/printable_text.h"
 
 namespace grindo {
 
@@ -51,7 +52,7 @@ bool Init(MusicPerformance* performance, const Config& config) {
     return false;
   }
   if (!warning.empty()) {
-    std::fprintf(stderr, "music: %s\n", warning.c_str());
+    std::fprintf(stderr, "music: %s\n", PrintableText(warning).c_str());
   }
   performance->synth = std::move(synth);
   AttachMusicSource(&RenderPerformance, performance);

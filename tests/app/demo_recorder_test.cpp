@@ -114,6 +114,8 @@ TEST_F(RecorderTest, APathThatTakesNoRecordingIsRefusedAndNothingIsMade) {
   std::filesystem::create_directory(locked);
   std::filesystem::permissions(
       locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const std::string readOnly = folder.Write("kept.script", "kept\n");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
   struct Case {
     const char* name;
     std::string path;
@@ -126,6 +128,7 @@ TEST_F(RecorderTest, APathThatTakesNoRecordingIsRefusedAndNothingIsMade) {
       {"a device", "/dev/null", "not a regular file", false},
       {"a FIFO", fifo, "not a regular file", false},
       {"a folder that takes no new file", locked + "/game.script", "Permission denied", true},
+      {"a file of mode 0444", readOnly, "the file is read-only", false},
   };
   const std::vector<std::string> before = folder.Names();
   for (const Case& c : cases) {
@@ -140,6 +143,7 @@ TEST_F(RecorderTest, APathThatTakesNoRecordingIsRefusedAndNothingIsMade) {
     EXPECT_FALSE(recorder.Recording());
     EXPECT_EQ(folder.Names(), before);
     EXPECT_TRUE(std::filesystem::is_empty(locked));
+    EXPECT_EQ(ReadWhole(readOnly), "kept\n");
   }
 }
 

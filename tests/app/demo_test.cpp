@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -180,11 +182,16 @@ TEST_F(DemoTest, WhenTheScriptEndsTheKeyboardPlaysOn) {
 TEST_F(DemoTest, ABadDemoFileStopsTheProgramBeforeItsWindow) {
   const std::string bad = folder.Write("bad.script", ".\nS\nLq\n");
   const std::string good = folder.Write("good.script", ".\n");
+  const std::string readOnly = folder.Write("kept.script", "kept\n");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  const std::vector<std::string> before = folder.Names();
   struct Case {
     const char* name;
     std::string play;
     std::string record;
     std::string said;
+    std::string playFrom = "";  // where the settings file set them, if it did
+    std::string recordFrom = "";
   };
   const Case cases[] = {
       {"a bad script", bad, folder.Path("out.script"),
@@ -193,11 +200,26 @@ TEST_F(DemoTest, ABadDemoFileStopsTheProgramBeforeItsWindow) {
        "grindo-molax: cannot read script '" + folder.Path("none.script") + "'"},
       {"a recording into a missing folder", good, folder.Path("no/out.script"),
        "grindo-molax: cannot record to '" + folder.Path("no/out.script") + "'"},
+      {"a missing script from the settings file", folder.Path("none.script"), "",
+       "grindo-molax: /h/grindo-molax.conf:2: cannot read script '" + folder.Path("none.script") +
+           "'",
+       "/h/grindo-molax.conf:2"},
+      {"a recording from the settings file into a missing folder", good,
+       folder.Path("no/out.script"),
+       "grindo-molax: /h/grindo-molax.conf:3: cannot record to '" + folder.Path("no/out.script") +
+           "'",
+       "", "/h/grindo-molax.conf:3"},
+      {"a recording onto a file of mode 0444", good, readOnly,
+       "grindo-molax: cannot record to '" + readOnly + "': the file is read-only"},
+      {"control bytes in a script's name", folder.Path("\x1b[2J.script"), "",
+       "grindo-molax: cannot read script '" + folder.Path("\\x1b[2J.script") + "'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     options.playFile = c.play;
     options.recordFile = c.record;
+    options.playFrom = c.playFrom;
+    options.recordFrom = c.recordFrom;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(game.Run());
     const std::string said = testing::internal::GetCapturedStderr();
@@ -205,7 +227,7 @@ TEST_F(DemoTest, ABadDemoFileStopsTheProgramBeforeItsWindow) {
     EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_FALSE(platform::headless::MainWindowState().created);
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"bad.script", "good.script"}));
+    EXPECT_EQ(folder.Names(), before);
   }
 }
 

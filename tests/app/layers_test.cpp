@@ -291,6 +291,33 @@ TEST_F(LayersTest, RunEndsWithEscapeAndNoBox) {
   ExpectEverythingReleased();
 }
 
+// Muted, the game needs no sound output: where none opens it plays on
+// silently to its orderly end; not muted, the same start is refused with the
+// box (kPlatformFailures).
+TEST_F(LayersTest, MutedWithoutASoundOutputTheGamePlaysSilently) {
+  if (!DataFilesBuilt()) {
+    GTEST_SKIP() << "the data files are not built in " << std::filesystem::current_path();
+  }
+  options.mute = true;
+  platform::headless::FailAlways("CreateSoundDevice");
+  bool silentInPlay = false;
+  platform::headless::SetCounterFrequency(600);
+  platform::headless::SetClockReadHook([&silentInPlay, reads = 0]() mutable {
+    platform::headless::SetCounter(reads * 11);  // past the deadline every read
+    if (++reads == 30) {
+      silentInPlay = platform::headless::SoundDeviceSilent();
+      platform::headless::QueueKeyDown(platform::kKeyEscape);
+    }
+  });
+
+  EXPECT_EQ(RunProgram(), 0);
+
+  EXPECT_TRUE(MessageBoxesShown().empty()) << MessageBoxesShown().front().text;
+  EXPECT_TRUE(silentInPlay) << "the silent device was not the one in play";
+  EXPECT_TRUE(platform::headless::MainWindowState().destroyed);
+  ExpectEverythingReleased();
+}
+
 // The title music as the device pulls it, at the volumes of the options, and
 // the notes the performance played meanwhile.
 struct TitleSound {

@@ -72,6 +72,16 @@ const Options kEveryOption = {.dataDir = "/games/gm",
                               .recordFile = "r.script",
                               .playFile = "p.script"};
 
+// kEveryOption as the file of the case "every setting in the file" gives it:
+// each path with its line (@FILE@ stands for the file's path).
+Options EverySettingFromTheFile() {
+  Options options = kEveryOption;
+  options.dataFrom = "@FILE@:3";
+  options.recordFrom = "@FILE@:11";
+  options.playFrom = "@FILE@:12";
+  return options;
+}
+
 const std::vector<Case> kCases = {
     {.name = "no option, no file: the defaults", .arguments = {}},
     {.name = "every option",
@@ -89,7 +99,24 @@ const std::vector<Case> kCases = {
      .file = "# my settings\n\n  data = /games/gm  \nwindow=true\r\n\tscale\t=\t3\n"
              "music-volume = 40\neffects-volume = 0\nmute = yes\nlow-power = 1\n"
              "   # indented comment\nrecord = r.script\nplay = p.script",
-     .expected = kEveryOption},
+     .expected = EverySettingFromTheFile()},
+    {.name = "a byte-order mark before the first line",
+     .arguments = {},
+     .file = "\xEF\xBB\xBFscale = 2\nplay = p.script\n",
+     .expected = {.scale = 2, .playFile = "p.script", .playFrom = "@FILE@:2"}},
+    {.name = "a byte-order mark alone",
+     .arguments = {"--mute"},
+     .file = "\xEF\xBB\xBF",
+     .expected = {.mute = true}},
+    {.name = "a byte-order mark after the start is part of its line",
+     .arguments = {},
+     .file = "mute = true\n\xEF\xBB\xBFscale = 2\n",
+     .exitCode = 2,
+     .error = BadFile(":2: unknown setting '\xEF\xBB\xBFscale'")},
+    {.name = "a path on the command line wins over the file's, and its line with it",
+     .arguments = {"--data", "/b"},
+     .file = "data = /a\nrecord = r.script\n",
+     .expected = {.dataDir = "/b", .recordFile = "r.script", .recordFrom = "@FILE@:2"}},
     {.name = "the limits of the numbers",
      .arguments = {"--scale", "16", "--music-volume", "0", "--effects-volume=100"},
      .expected = {.scale = 16, .musicVolume = 0}},
@@ -126,7 +153,7 @@ const std::vector<Case> kCases = {
     {.name = "a value may hold =",
      .arguments = {"--data=a=b"},
      .file = "play = x=y\n",
-     .expected = {.dataDir = "a=b", .playFile = "x=y"}},
+     .expected = {.dataDir = "a=b", .playFile = "x=y", .playFrom = "@FILE@:1"}},
     {.name = "--help", .arguments = {"--help"}, .exitCode = 0, .out = "@USAGE@"},
     {.name = "--help answers before a later fault",
      .arguments = {"--window", "--help", "--bogus"},
@@ -221,6 +248,20 @@ const std::vector<Case> kCases = {
      .arguments = {"--play="},
      .exitCode = 2,
      .error = Bad("--play: the value is empty")},
+    {.name = "control bytes in an unknown option are shown escaped",
+     .arguments = {"--\x1b[2J\n\x7f"},
+     .exitCode = 2,
+     .error = Bad("unknown option '--\\x1b[2J\\x0a\\x7f'")},
+    {.name = "a C1 control byte, alone and in UTF-8, is shown escaped; other UTF-8 is kept",
+     .arguments = {"--scale", "\x9b\xc2\x9b\xc3\xa9\xe2\x82\xac"},
+     .exitCode = 2,
+     .error = Bad("--scale: '\\x9b\\xc2\\x9b\xc3\xa9\xe2\x82\xac' is not a whole number "
+                  "from 1 to 16")},
+    {.name = "bytes that are no UTF-8 are shown escaped",
+     .arguments = {"x\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe2\x82"},
+     .exitCode = 2,
+     .error = Bad("unexpected argument 'x\\xc0\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80"
+                  "\\xe2\\x82'")},
     {.name = "a stray argument",
      .arguments = {"--window", "game"},
      .exitCode = 2,
@@ -278,6 +319,13 @@ const std::vector<Case> kCases = {
      .file = "mute = True\n",
      .exitCode = 2,
      .error = BadFile(":1: mute: 'True' is not true or false")},
+    {.name = "a C1 control in UTF-8 from the file is shown escaped",
+     .arguments = {},
+     .file = "scale = \xc2\x9b"
+             "1\n",
+     .exitCode = 2,
+     .error = BadFile(":1: scale: '\\xc2\\x9b"
+                      "1' is not a whole number from 1 to 16")},
     {.name = "a bad number in the file",
      .arguments = {},
      .file = "music-volume = 101\n",
@@ -359,7 +407,7 @@ std::string Describe(const Options& o) {
          " scale=" + std::to_string(o.scale) + " toggle=" + std::to_string(o.fullScreenToggle) +
          " music=" + std::to_string(o.musicVolume) + " effects=" + std::to_string(o.effectsVolume) +
          " mute=" + std::to_string(o.mute) + " lowPower=" + std::to_string(o.lowPower) +
-         " record='" + o.recordFile + "' play='" + o.playFile + "'";
+         " record='" + o.recordFile + "' play='" + o.playFile + "' from '" + o.dataFrom + "' '" + o.recordFrom + "' '" + o.playFrom + "'";
 }
 
 std::string Replaced(std::string text, const std::string& mark, const std::string& with) {
@@ -438,8 +486,11 @@ TEST_F(OptionsTest, CommandLinesAndSettingsFiles) {
     const std::string settingsPath = c.env == Env::NoHome ? "" : file;
     EXPECT_EQ(result.out, Replaced(c.out, "@USAGE@", UsageText(settingsPath)));
     if (c.exitCode == kStartTheGame) {
-      EXPECT_EQ(result.options, c.expected) << Describe(result.options) << "\n"
-                                            << Describe(c.expected);
+      Options expected = c.expected;
+      for (std::string* from : {&expected.dataFrom, &expected.recordFrom, &expected.playFrom}) {
+        *from = Replaced(*from, "@FILE@", file);
+      }
+      EXPECT_EQ(result.options, expected) << Describe(result.options) << "\n" << Describe(expected);
     }
   }
 }
@@ -507,19 +558,33 @@ TEST_F(OptionsTest, WithoutADataFolderNothingChanges) {
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(start_));
 }
 
+// A folder from the settings file is named with the file's line; control
+// bytes in its name are shown escaped.
 TEST_F(OptionsTest, AFolderThatCannotBeEnteredIsOneLine) {
   std::ofstream(root_ + "/plain") << "x";
-  const std::pair<std::string, std::string> cases[] = {
-      {root_ + "/missing", "No such file or directory"},
-      {root_ + "/plain", "Not a directory"},
+  struct FolderCase {
+    std::string dir;
+    std::string from;
+    std::string said;  // after "grindo-molax: "
   };
-  for (const auto& [dir, reason] : cases) {
-    Options given = {.dataDir = dir};
+  const FolderCase cases[] = {
+      {root_ + "/missing", "",
+       "cannot enter the data folder '" + root_ + "/missing': No such file or directory"},
+      {root_ + "/plain", "", "cannot enter the data folder '" + root_ + "/plain': Not a directory"},
+      {root_ + "/missing", "/h/grindo-molax.conf:4",
+       "/h/grindo-molax.conf:4: cannot enter the data folder '" + root_ +
+           "/missing': No such file or directory"},
+      {root_ + "/\x1b]0;x\x07", "",
+       "cannot enter the data folder '" + root_ + "/\\x1b]0;x\\x07': No such file or directory"},
+  };
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.said);
+    Options given = {.dataDir = c.dir, .dataFrom = c.from};
     std::string error;
 
     EXPECT_FALSE(EnterDataFolder(given, error));
 
-    EXPECT_EQ(error, "grindo-molax: cannot enter the data folder '" + dir + "': " + reason);
+    EXPECT_EQ(error, "grindo-molax: " + c.said);
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(start_));
   }
 }

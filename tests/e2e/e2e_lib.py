@@ -343,16 +343,19 @@ def settings_folder(logs, settings=None):
 class Game:
     """The real binary, started in folder with SDL's X11 and disk drivers,
     with the command-line options args and the settings file's text
-    settings (None: no file)."""
+    settings (None: no file); under the command prefix (such as a tracer)
+    when one is given, with the variables of environment over those."""
 
-    def __init__(self, binary, folder, xserver, audio_file, logs, args=(), settings=None):
+    def __init__(self, binary, folder, xserver, audio_file, logs, args=(), settings=None,
+                 prefix=(), environment=None):
         self.out_path = os.path.join(logs, "game.out")
         self.err_path = os.path.join(logs, "game.err")
         env = dict(xserver.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=audio_file,
                    XDG_CONFIG_HOME=settings_folder(logs, settings))
+        env.update(environment or {})
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.process = start_process([os.path.abspath(binary), *args], cwd=folder,
+            self.process = start_process([*prefix, os.path.abspath(binary), *args], cwd=folder,
                                          env=env, stdout=out, stderr=err,
                                          start_new_session=True)
 
@@ -387,13 +390,15 @@ def display_refused(game):
     return REFUSED_TEXT in game.stderr().splitlines()
 
 
-def launch(binary, folder, xserver, audio_file, logs, args=(), settings=None):
+def launch(binary, folder, xserver, audio_file, logs, args=(), settings=None, prefix=(),
+           environment=None):
     """Starts the game with the options args (and the settings file's text
     settings, if any) and waits for its window; a start that the X server
     refused is made again. Gives the game (a test that gets no window from
     it fails on its own)."""
     for attempt in range(1, START_ATTEMPTS + 1):
-        game = Game(binary, folder, xserver, audio_file, logs, args, settings)
+        game = Game(binary, folder, xserver, audio_file, logs, args, settings, prefix,
+                    environment)
         wait_until(lambda: display_refused(game) or not game.running() or
                    xserver.find_window(TITLE, 0), 10, 0.05)
         if not display_refused(game) or attempt == START_ATTEMPTS:

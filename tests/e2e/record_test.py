@@ -10,8 +10,8 @@ colours, scaled back to 640 x 480). A recording whose game is killed, or
 ended by Ctrl-C or a hang-up (SIGHUP), reads as a script as it stands, and
 a kill or a hang-up in the first moments leaves no temporary file. Before
 that, the demo options' refusals: a bad script to play and a recording into
-a missing folder end the program with exit code 2 and one line on standard
-error before any window, and create nothing.
+a missing folder and one onto a file of mode 0444 end the program with exit code 2 and one line on standard
+error before any window, and create or change nothing.
 
 Usage: record_test.py GAME_BINARY REPLAY_BINARY
 """
@@ -33,10 +33,16 @@ def refusals(game_binary, scratch, xserver):
     with open(bad, "w") as out:
         out.write("# a hand-written script\n.\nS\nL;\n")
     recording = os.path.join(scratch, "refused.script")
+    kept = os.path.join(scratch, "kept.script")
+    with open(kept, "w") as out:
+        out.write("kept\n")
+    os.chmod(kept, 0o444)
     cases = [
         ("a bad script", ["--play", bad, "--record", recording], f"{bad}:4: bad character ';'"),
         ("a recording into a missing folder", ["--record", os.path.join(scratch, "no", "x.script")],
          "cannot record to"),
+        ("a recording onto a file of mode 0444", ["--record", kept],
+         f"cannot record to '{kept}': the file is read-only"),
     ]
     for name, args, said in cases:
         try:
@@ -52,9 +58,12 @@ def refusals(game_binary, scratch, xserver):
                      f"wanted 2 and one line with {said!r}")
         if os.path.exists(recording) or os.path.exists(os.path.join(scratch, "no")):
             lib.fail(f"{name}: a file was created")
+        with open(kept) as text:
+            if text.read() != "kept\n" or os.listdir(scratch).count("kept.script") != 1:
+                lib.fail(f"{name}: the read-only file was changed")
         if xserver.find_window(lib.TITLE, 0) is not None:
             lib.fail(f"{name}: a window was opened")
-    print("PASS: a bad script and an unwritable recording are refused before the window")
+    print("PASS: a bad script and unwritable recordings are refused before the window")
 
 
 def replayed_frames(replay, recording):

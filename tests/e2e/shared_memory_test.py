@@ -8,12 +8,15 @@ local 16-bit one (SDL's window surface, through a segment of SDL's). Once the
 title shows, the segments whose creator is the game (`ipcs -m -p`) are read
 with their permissions (`ipcs -m`): each must be readable and writable by its
 owner alone, the local screens must hold the segments they use, and the
-24-bit screens must show the picture.
+24-bit screens must show the picture. Traced with strace on the local 24-bit
+screen, the game marks each of its segments for removal before the server
+hears of it, and the server still attaches it.
 
 Usage: shared_memory_test.py GAME_BINARY
 """
 
 import os
+import re
 import subprocess
 import time
 
@@ -84,11 +87,100 @@ def check_path(game_binary, scratch, name, xserver_options, expected):
         xserver.close()
 
 
+# What the game's thread does between making a segment and marking it for
+# removal is traced, with every call that talks to the X server or waits.
+TRACED_CALLS = "shmget,shmat,shmctl,shmdt,write,writev,sendmsg,sendto,read,readv,recvmsg," \
+               "recvfrom,poll,ppoll,select,pselect6"
+TRACE_LINE = re.compile(r"^(\d+) +(\w+)\((.*)\) += (-?\w+)")
+
+
+def traced_calls(log):
+    """(thread, call, arguments, result) of each whole call in an strace log."""
+    calls = []
+    with open(log, errors="replace") as lines:
+        for line in lines:
+            found = TRACE_LINE.match(line)
+            if found:
+                calls.append(found.groups())
+    return calls
+
+
+def traced_child(tracer):
+    """The process strace started."""
+    with open(f"/proc/{tracer}/task/{tracer}/children") as children:
+        pids = children.read().split()
+    if len(pids) != 1:
+        lib.fail(f"strace runs {len(pids)} processes, not one")
+    return int(pids[0])
+
+
+def attachments_of(pid):
+    """The number of attachments of each live segment pid made, when every
+    one of them is marked for removal."""
+    created = {int(row[0]) for row in table(ipcs("-p")) if row[2] == str(pid)}
+    # key shmid owner perms bytes nattch [status]
+    made = [row for row in table(ipcs()) if int(row[1]) in created]
+    if not all(row[-1] == "dest" for row in made):
+        return None
+    return [int(row[5]) for row in made]
+
+
+def check_removed_at_once(game_binary, scratch):
+    """On the local 24-bit screen each of the game's own segments is marked
+    for removal right after the game attaches it, before anything is sent
+    to the server: a kill at any point of the set-up leaves no segment
+    behind. The server still attaches it (two attachments, ours and its)."""
+    folder = os.path.join(scratch, "traced")
+    lib.copy_data(game_binary, folder)
+    log = os.path.join(folder, "strace.log")
+    xserver = lib.XServer(scratch)
+    try:
+        prefix = ["strace", "-f", "-qq", "-o", log, "-e", f"trace={TRACED_CALLS}"]
+        # A sanitizer build's leak check cannot run under a tracer.
+        options = [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]
+        no_leak_check = {"ASAN_OPTIONS": ":".join(option for option in options if option)}
+        game = lib.launch(game_binary, folder, xserver, os.path.join(folder, "sound.f32"),
+                          folder, prefix=prefix, environment=no_leak_check)
+        with lib.closing_game(game):
+            window = xserver.find_window(lib.TITLE, 20)
+            if window is None:
+                lib.fail(f"no window titled {lib.TITLE!r} under strace")
+            pid = traced_child(game.process.pid)
+            attached = lib.wait_until(lambda: attachments_of(pid) == [2, 2], 20)
+            lib.end_with_escape(game, xserver, 10, window)
+    finally:
+        xserver.close()
+    calls = traced_calls(log)
+    made = [(at, thread, result) for at, (thread, call, _, result) in enumerate(calls)
+            if call == "shmget" and result.isdigit()]
+    if len(made) != 2:
+        lib.fail(f"the game made {len(made)} segments on a local 24-bit screen, 2 expected")
+    for at, thread, shmid in made:
+        between = []
+        for other_thread, call, arguments, _ in calls[at + 1:]:
+            if other_thread != thread:
+                continue
+            if call == "shmctl" and arguments.startswith(f"{shmid}, IPC_RMID"):
+                break
+            between.append(call)
+        else:
+            lib.fail(f"segment {shmid} was never marked for removal")
+        if between != ["shmat"]:
+            lib.fail(f"between making segment {shmid} and marking it for removal the game "
+                     f"called {between}, not only shmat")
+    if not attached:
+        lib.fail("the game's two segments were not both marked for removal and attached by "
+                 "the game and the server")
+    print("local 24-bit screen: each segment marked for removal before the server hears of it; "
+          "the server attaches it")
+
+
 def main():
-    with lib.session(__doc__, 1, ("Xvfb", "xdotool", "ipcs"), xserver=False) as (
+    with lib.session(__doc__, 1, ("Xvfb", "xdotool", "ipcs", "strace"), xserver=False) as (
             (game_binary,), scratch, _):
         for name, xserver_options, expected in PATHS:
             check_path(game_binary, scratch, name, xserver_options, expected)
+        check_removed_at_once(game_binary, scratch)
         print("PASS: every segment of the game is its user's alone")
 
 

@@ -2,13 +2,17 @@
 screen: with --music-volume 50 the title music plays at about half the
 level of a start without options (both measured here, over the same
 stretch after the music's own start); with --mute the recording holds
-nothing but silence while the title runs, and the game runs on.
+nothing but silence while the title runs, and the game runs on. Where no
+sound output can be opened (a sound driver that is not there), --mute plays
+the game silently, saying so in one line, and ends it with Escape as ever;
+without --mute the start is refused with the sound step's text.
 
 Usage: sound_options_test.py GAME_BINARY SECONDS
 (SECONDS: how long each start is recorded, at least 4)
 """
 
 import os
+import time
 
 import e2e_lib as lib
 
@@ -40,6 +44,35 @@ def record_title(game_binary, scratch, xserver, name, args, seconds):
     return audio
 
 
+NO_OUTPUT = {"SDL_AUDIODRIVER": "no-such-driver"}
+REFUSED = f"{lib.TITLE}: DirectSoundCreate FAILED"
+
+
+def check_without_output(game_binary, scratch, xserver):
+    for name, args in (("no-output-muted", ["--mute"]), ("no-output", [])):
+        run = os.path.join(scratch, name)
+        lib.copy_data(game_binary, run)
+        game = lib.launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), run,
+                          args, environment=NO_OUTPUT)
+        with lib.closing_game(game):
+            if not args:
+                if not lib.wait_until(lambda: REFUSED in game.stderr().splitlines(), 20):
+                    lib.fail(f"{name}: no {REFUSED!r} on standard error")
+                continue
+            window = xserver.find_window(lib.TITLE, 10)
+            if window is None:
+                lib.fail(f"{name}: no window titled {lib.TITLE!r}")
+            time.sleep(2)
+            if not any(xserver.screenshot().game_picture().rgb):
+                lib.fail(f"{name}: the screen is black")
+            said = [line for line in game.stderr().splitlines() if "plays on silently" in line]
+            if len(said) != 1 or REFUSED in game.stderr():
+                lib.fail(f"{name}: not one line saying the game plays silently")
+            lib.end_with_escape(game, xserver, 5, window)
+    print("PASS: without a sound output --mute plays silently, and without --mute the start "
+          "is refused")
+
+
 def check(game_binary, seconds, scratch, xserver):
     full = record_title(game_binary, scratch, xserver, "default", [], seconds)
     half = record_title(game_binary, scratch, xserver, "half", ["--music-volume", "50"], seconds)
@@ -67,6 +100,7 @@ def main():
     with lib.session(__doc__, 2, ("Xvfb", "xdotool", "sox")) as (
             (game_binary, seconds), scratch, xserver):
         check(game_binary, max(4, int(seconds)), scratch, xserver)
+        check_without_output(game_binary, scratch, xserver)
 
 
 if __name__ == "__main__":
