@@ -12,6 +12,7 @@
 
 #include "app/recording_file.h"
 #include "app/script_keys.h"
+#include "platform/common/printable_text.h"
 
 namespace grindo {
 
@@ -156,8 +157,8 @@ bool DemoRecorder::Flush() {
 }
 
 void DemoRecorder::Stop(const char* what, int error) {
-  std::fprintf(stderr, "grindo-molax: recording to '%s' stopped (%s: %s)\n", path_.c_str(), what,
-               std::strerror(error));
+  std::fprintf(stderr, "grindo-molax: recording to '%s' stopped (%s: %s)\n",
+               platform::PrintableText(path_).c_str(), what, std::strerror(error));
   if (!named_) {
     // Nothing of the game is in it yet: an existing file keeps its name.
     DiscardRecordingFile(file_);
@@ -166,7 +167,8 @@ void DemoRecorder::Stop(const char* what, int error) {
   // A line cut short would give its frame the wrong messages: the file ends
   // at its last whole line.
   if (ftruncate(file_.fd, written_) != 0) {
-    std::fprintf(stderr, "grindo-molax: the last line of '%s' may be cut short\n", path_.c_str());
+    std::fprintf(stderr, "grindo-molax: the last line of '%s' may be cut short\n",
+                 platform::PrintableText(path_).c_str());
   }
   close(file_.fd);
   file_.fd = -1;
@@ -190,8 +192,8 @@ void DemoRecorder::Finish() {
   if (close(file_.fd) != 0) {
     const int error = errno;
     file_.fd = -1;
-    std::fprintf(stderr, "grindo-molax: recording to '%s': cannot close it: %s\n", path_.c_str(),
-                 std::strerror(error));
+    std::fprintf(stderr, "grindo-molax: recording to '%s': cannot close it: %s\n",
+                 platform::PrintableText(path_).c_str(), std::strerror(error));
     return;
   }
   file_.fd = -1;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/common/printable_text.h"
+
 namespace grindo {
 
 namespace {
@@ -75,7 +77,8 @@ void KeepAside(RecordingFile& file, const std::string& path, int error, std::str
     }
   }
   std::fprintf(stderr, "grindo-molax: cannot replace '%s' (%s); recording into '%s'\n",
-               path.c_str(), std::strerror(error), takenName.c_str());
+               platform::PrintableText(path).c_str(), std::strerror(error),
+               platform::PrintableText(takenName).c_str());
 }
 
 // "PID-N" with both numbers in decimal digits and nothing else.
