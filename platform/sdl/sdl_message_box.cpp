@@ -8,6 +8,7 @@
 
 #include "platform/message_box.h"
 #include "platform/sdl/sdl_window_slot.h"
+#include "platform/synth/synthesizer.h"
 
 namespace grindo {
 
@@ -73,6 +74,9 @@ bool ShowMessageBox(const char* text, const char* title) {
   }
   // Always on standard error too: without a display the box cannot be shown.
   std::fprintf(stderr, "%s: %s\n", title, text);
+  // Every service is closed: a synthesizer still being made ahead for a music
+  // step the start-up never reached is given up, unseen.
+  synth::AbandonPreparedSynth();
   std::fflush(stderr);
   std::fflush(stdout);
   // The box belongs to no window; a window still on screen is named only so

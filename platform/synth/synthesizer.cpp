@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <fluidsynth.h>
 
-#include <cstdio>
+#include <atomic>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -11,6 +11,7 @@
 
 #include "platform/common/startup_trace.h"
 #include "platform/file/regular_file.h"
+#include "platform/synth/fluid_log.h"
 
 namespace grindo {
 
@@ -20,25 +21,6 @@ namespace {
 // FluidSynth's own block size: rendering in blocks of it lets a note-on be
 // dated to the block that played it.
 constexpr int kBlockFrames = 64;
-
-void QuietLog(int /*level*/, const char* /*message*/, void* /*data*/) {}
-
-void ErrorLog(int /*level*/, const char* message, void* /*data*/) {
-  std::fprintf(stderr, "fluidsynth: %s\n", message);
-}
-
-void QuietFluidSynthLog() {
-  static bool done = false;
-  if (done) {
-    return;
-  }
-  done = true;
-  fluid_set_log_function(FLUID_PANIC, ErrorLog, nullptr);
-  fluid_set_log_function(FLUID_ERR, ErrorLog, nullptr);
-  fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
-  fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
-  fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
-}
 
 void ApplySettings(fluid_settings_t* settings, int sampleRate) {
   fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
@@ -108,8 +90,10 @@ struct Made {
   }
 };
 
-Made MakeSynth(int sampleRate, const std::vector<std::string>& fontPaths) {
-  QuietFluidSynthLog();
+// With `abandoned` set (from another thread) no further font is tried.
+Made MakeSynth(int sampleRate, const std::vector<std::string>& fontPaths,
+               const std::atomic<bool>* abandoned = nullptr) {
+  fluid_log::Install();
   Made made;
   made.tried = true;
   made.settings = new_fluid_settings();
@@ -124,6 +108,9 @@ Made MakeSynth(int sampleRate, const std::vector<std::string>& fontPaths) {
     return made;
   }
   for (const std::string& path : fontPaths) {
+    if (abandoned != nullptr && abandoned->load()) {
+      break;
+    }
     // FluidSynth opens the font itself, the ordinary way: a FIFO or a device
     // in its place would hold the start-up for ever, so only a regular file
     // is handed over.
@@ -143,19 +130,23 @@ Made MakeSynth(int sampleRate, const std::vector<std::string>& fontPaths) {
   return made;
 }
 
-// The synthesizer PrepareSynth makes, until a Create takes it or the program
-// ends.
+// The synthesizer PrepareSynth makes, until a Create takes it, or it is
+// abandoned, at the latest when the program ends.
 struct Prepared {
   bool started = false;
   int sampleRate = 0;
   std::vector<std::string> fontPaths;
   std::thread maker;
+  std::atomic<bool> abandoned{false};
   Made made;
 
+  // At the program's end a synthesizer no Create took goes unseen.
   ~Prepared() {
+    abandoned = true;
     if (maker.joinable()) {
       maker.join();
     }
+    fluid_log::Discard();
     made.Release();
   }
 };
@@ -170,9 +161,17 @@ Made TakePrepared(int sampleRate, const std::vector<std::string>& fontPaths) {
   if (prepared.maker.joinable()) {
     prepared.maker.join();
   }
+  prepared.started = false;
   Made made = std::exchange(prepared.made, Made{});
-  if (made.tried && (sampleRate != prepared.sampleRate || fontPaths != prepared.fontPaths)) {
+  const bool other = sampleRate != prepared.sampleRate || fontPaths != prepared.fontPaths;
+  if (prepared.abandoned || (made.tried && other)) {
+    // Not the synthesizer asked for: neither it nor what its load said counts.
+    fluid_log::Discard();
     made.Release();
+    prepared.abandoned = false;
+  } else {
+    // This is the music step: what the load said is shown now.
+    fluid_log::Release();
   }
   return made;
 }
@@ -218,12 +217,27 @@ void PrepareSynth(int sampleRate, const std::vector<std::string>& fontPaths) {
   prepared.started = true;
   prepared.sampleRate = sampleRate;
   prepared.fontPaths = fontPaths;
+  fluid_log::Install();
+  fluid_log::Hold();
   try {
-    prepared.maker = std::thread(
-        [&prepared] { prepared.made = MakeSynth(prepared.sampleRate, prepared.fontPaths); });
+    prepared.maker = std::thread([&prepared] {
+      prepared.made = MakeSynth(prepared.sampleRate, prepared.fontPaths, &prepared.abandoned);
+    });
   } catch (const std::system_error&) {
     // No thread to spare: Create makes the synthesizer itself.
+    fluid_log::Release();
   }
+}
+
+void WaitForPreparedSynth() {
+  Prepared& prepared = ThePrepared();
+  if (prepared.maker.joinable()) {
+    prepared.maker.join();
+  }
+}
+
+void AbandonPreparedSynth() {
+  ThePrepared().abandoned = true;
 }
 
 std::vector<std::string> DefaultSoundFontPaths() {

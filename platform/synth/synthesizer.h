@@ -27,9 +27,20 @@ std::vector<std::string> DefaultSoundFontPaths();
 // Starts making the synthesizer and loading the sound font of a later Create
 // with the same rate and paths, on a thread of its own: the program's other
 // start-up steps run meanwhile (the window waits for the desktop to show it),
-// and that Create takes the result over. Once per program; a Create with other
-// arguments, or none at all, leaves it to be discarded.
+// and that Create takes the result over. FluidSynth's messages of that load
+// are held back until then. One at a time: again before a Create took it
+// does nothing; a Create with other arguments discards it.
 void PrepareSynth(int sampleRate, const std::vector<std::string>& fontPaths);
+
+// Waits until the prepared synthesizer is made; it stays to be taken, and the
+// messages of its load stay held (for tests).
+void WaitForPreparedSynth();
+
+// Gives up a prepared synthesizer without waiting: no font is loaded after
+// the one in progress, and neither it nor its messages are ever seen. When no
+// Create takes it this happens by itself as the program ends, so that a
+// start-up that fails before its music step shows nothing of the load.
+void AbandonPreparedSynth();
 
 class MusicSynth {
  public:
