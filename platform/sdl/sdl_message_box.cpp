@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "platform/message_box.h"
-#include "platform/sdl/sdl_window_slot.h"
 #include "platform/synth/synthesizer.h"
 
 namespace grindo {
@@ -79,14 +78,12 @@ bool ShowMessageBox(const char* text, const char* title) {
   synth::AbandonPreparedSynth();
   std::fflush(stderr);
   std::fflush(stdout);
-  // The box belongs to no window; a window still on screen is named only so
-  // that the box stays above the full-screen picture.
-  Window& window = sdl::TheWindow();
-  SDL_Window* above = sdl::IsLiveWindow(&window) && !window.destroying ? window.sdlWindow : nullptr;
+  // The box belongs to no window: a window still on screen after a failed
+  // start is not its owner.
   int shown = 0;
   {
     const SignalsEndTheProgram signalsEndTheProgram;
-    shown = SDL_ShowSimpleMessageBox(0, title, text, above);
+    shown = SDL_ShowSimpleMessageBox(0, title, text, nullptr);
   }
   if (shown != 0) {
     std::fprintf(stderr, "%s: the message box could not be shown: %s\n", title, SDL_GetError());

@@ -4,8 +4,9 @@ For each of the 29 data files, the game is started in a copy of the data
 folder without that file; then with an empty and with a garbage copy of one
 image, one sound and one music file, and with a FIFO in place of one image
 (refused at once, never waited on). Each run must name its failing step on
-standard error and in a message box over the game's black window, end with
-exit code 0 once the box is dismissed (focused, Return), and leave the folder
+standard error and in a message box over the game's black window, a box that
+belongs to no window (no WM_TRANSIENT_FOR names the game's), end with exit
+code 0 once the box is dismissed (focused, Return), and leave the folder
 exactly as it was. Two more runs dismiss the box by a signal instead: SIGTERM
 to the game, and SIGINT to its process group as Ctrl-C in a terminal sends
 it; the box goes and the game ends within a second with exit code 0. Boxes of
@@ -143,6 +144,9 @@ def check_run(game, xserver, text, dismiss):
     if reported != [f"{lib.TITLE}: {text}"]:
         lib.fail(f"standard error reports {reported}, expected [{lib.TITLE + ': ' + text!r}]")
     window = windows.box[0]
+    owner = xserver.tool(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"]).strip()
+    if "not found" not in owner:
+        lib.fail(f"the message box has an owner window: {owner}")
     picture = box_picture(xserver)
     if dismiss == "Return":
         xserver.focus(window)
@@ -250,8 +254,8 @@ def keep_boxes(text, pictures):
 
 def main():
     # Each worker makes its own X server.
-    with lib.session(__doc__, (1, 2), ("Xvfb", "xdotool", "xwininfo", "xwd"), xserver=False) as (
-            arguments, scratch, _):
+    tools = ("Xvfb", "xdotool", "xwininfo", "xwd", "xprop")
+    with lib.session(__doc__, (1, 2), tools, xserver=False) as (arguments, scratch, _):
         game_binary = arguments[0]
         workers = int(arguments[1]) if len(arguments) == 2 else 3
         listed = cases()
