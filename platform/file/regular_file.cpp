@@ -4,11 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace grindo {
 
 namespace platform::file {
+namespace {
+
+std::atomic<StatCall>& StatBeforeOpen() {
+  static std::atomic<StatCall> call{&::stat};
+  return call;
+}
+
+}  // namespace
+
+void SetStatBeforeOpen(StatCall call) {
+  StatBeforeOpen() = call != nullptr ? call : &::stat;
+}
 
 RegularFile::~RegularFile() {
   Close();
@@ -34,7 +47,7 @@ OpenResult RegularFile::Open(const char* path) {
   // was changed in between. O_NONBLOCK keeps a FIFO that takes the name's
   // place at that moment from waiting for a writer.
   struct stat status;
-  if (::stat(path, &status) != 0) {
+  if (StatBeforeOpen().load()(path, &status) != 0) {
     return OpenResult::kCannotOpen;
   }
   if (!S_ISREG(status.st_mode)) {

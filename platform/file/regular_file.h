@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,6 +54,13 @@ class RegularFile {
   std::uint64_t size_ = 0;
   bool failed_ = false;
 };
+
+// The check of a name's kind before it is opened is this call, ::stat unless a
+// test sets another (null sets ::stat back): so that a test can change what
+// the name stands for between the check and the open, and see the open
+// descriptor checked again.
+using StatCall = int (*)(const char* path, struct ::stat* status);
+void SetStatBeforeOpen(StatCall call);
 
 // True when path names a regular file (after symbolic links) that opens for
 // reading; checked as Open does, without waiting, and closed again.

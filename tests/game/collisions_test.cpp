@@ -141,6 +141,29 @@ TEST_F(Collisions, LastLifeEndsTheGameAndTheScoreWaitsForTheTitleFrame) {
   EXPECT_EQ(gameState.lives, 3);
 }
 
+// Three spare lives and the one in play: the first three losses go on
+// playing, the fourth ends the game, and only it restarts the music.
+TEST_F(Collisions, TheGameEndsWithTheFourthLostLife) {
+  const struct {
+    std::int32_t lives;
+    std::uint8_t playing;
+    bool musicRestarts;
+  } afterLoss[] = {{2, 1, false}, {1, 1, false}, {0, 1, false}, {-1, 0, true}};
+  for (const auto& expected : afterLoss) {
+    SCOPED_TRACE(expected.lives);
+    ClearSoundCalls();
+    ArrangeTouchInTheNextTick(0);
+    TickGame();
+    EXPECT_EQ(gameState.lives, expected.lives);
+    EXPECT_EQ(gameState.playing, expected.playing);
+    std::vector<SoundCall> sounds = {EffectCall(Tuta)};
+    if (expected.musicRestarts) {
+      sounds.push_back(MusicPlayCall());
+    }
+    EXPECT_EQ(RecordedSoundCalls(), sounds);
+  }
+}
+
 // The life is lost first and the level cleared after it, even when the game
 // has just ended.
 TEST_F(Collisions, LastDotAndLastLifeInOneTick) {

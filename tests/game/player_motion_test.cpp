@@ -254,6 +254,24 @@ TEST_F(PlayerMotion, PowerModeLastsExactlyItsDuration) {
   EXPECT_EQ(gameState.powerTimer, 0);
 }
 
+// The whole tick counts the timer down before the player eats: a cookie's
+// tick ends with the full duration, and the collisions of the ticks t to
+// t + duration - 1 see power mode (the timer 0 only after the last of them).
+TEST_F(PlayerMotion, TheTickCountsThePowerTimerDownBeforeTheCookieIsEaten) {
+  PlacePlayer(1, 1);
+  directionKeys = {};
+  gameState.powerDuration = 20;
+  gameState.powerTimer = 7;
+  TickGame();  // tick t
+  EXPECT_EQ(gameState.powerTimer, 20);
+  for (int tick = 1; tick < 20; ++tick) {
+    TickGame();
+  }
+  EXPECT_EQ(gameState.powerTimer, 1) << "tick t+19";
+  TickGame();
+  EXPECT_EQ(gameState.powerTimer, 0) << "tick t+20";
+}
+
 }  // namespace
 
 }  // namespace grindo

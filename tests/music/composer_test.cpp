@@ -5,6 +5,10 @@
 #include "game_music_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace grindo {
 
@@ -168,6 +172,110 @@ TEST(Composer, MidiFileHasTempo180AndEndsExactlyAtThePiecesEnd) {
   for (const Section& section : files.form.sections)
     bars += section.bars;
   EXPECT_EQ(piece.lengthTicks, bars * kTicksPerBar);
+}
+
+// The one track of a type-0 file, event by event with its absolute tick.
+struct TimedEvent {
+  long tick = 0;
+  std::vector<uint8_t> bytes;
+  bool operator==(const TimedEvent& other) const {
+    return tick == other.tick && bytes == other.bytes;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const TimedEvent& event) {
+  out << event.tick << ":";
+  for (uint8_t byte : event.bytes) {
+    out << " " << std::hex << static_cast<int>(byte) << std::dec;
+  }
+  return out;
+}
+
+std::vector<TimedEvent> TrackEvents(const std::vector<uint8_t>& file) {
+  std::vector<TimedEvent> events;
+  size_t at = 22;
+  long tick = 0;
+  while (at < file.size()) {
+    uint32_t delta = 0;
+    uint8_t byte;
+    do {
+      byte = file.at(at++);
+      delta = delta << 7 | (byte & 0x7f);
+    } while (byte & 0x80);
+    tick += delta;
+    const uint8_t status = file.at(at);
+    const size_t size = status == 0xff ? 3u + file.at(at + 2) : ((status & 0xf0) == 0xc0 ? 2u : 3u);
+    events.push_back(
+        {tick,
+         {file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + size)}});
+    at += size;
+  }
+  return events;
+}
+
+// At one tick the player acts in file order: a channel must be set up before
+// its first note sounds, and a key let go before it is struck again, or the
+// note plays with the default instrument and loudness, or is cut at once.
+TEST(MidiWriter, AtOneTickSetUpComesBeforeNotesAndANoteOffBeforeTheSameKeysNoteOn) {
+  Piece piece;
+  piece.tempo = 120;
+  piece.lengthTicks = 960;
+  piece.parts = {Part{"keys", 0, 5, 4, 90, false}, Part{"drums", 9, 0, 4, 80, true}};
+  piece.notes = {ComposedNote{0, 480, 0, 0, 60, 100}, ComposedNote{0, 120, 1, 9, 36, 110},
+                 ComposedNote{480, 480, 0, 0, 60, 90}};
+  const std::vector<TimedEvent> expected = {
+      {0, {0xff, 0x51, 0x03, 0x07, 0xa1, 0x20}},  // 500000 microseconds a beat
+      {0, {0xc0, 5}},
+      {0, {0xb0, 7, 90}},
+      {0, {0xb0, 91, 24}},
+      {0, {0xb0, 93, 0}},
+      {0, {0xb9, 7, 80}},  // no program for the drums
+      {0, {0xb9, 91, 24}},
+      {0, {0xb9, 93, 0}},
+      {0, {0x90, 60, 100}},
+      {0, {0x99, 36, 110}},
+      {120, {0x89, 36, 0}},
+      {480, {0x80, 60, 0}},
+      {480, {0x90, 60, 90}},
+      {960, {0x80, 60, 0}},
+      {960, {0xff, 0x2f, 0x00}},
+  };
+  EXPECT_EQ(TrackEvents(WriteMidiFile(piece)), expected);
+}
+
+// A chord map whose home chord leads to two others of equal weight, and both
+// back home: every chord after the home one is one of the two, each about as
+// often as the other.
+TEST(Composer, EqualWeightsChooseEachNextChordAboutEquallyOften) {
+  ChordMapData harmony;
+  harmony.keyRoot = 0;
+  harmony.minor = false;
+  harmony.chords = {ChordDef{"C", 0, {0, 4, 7}}, ChordDef{"F", 5, {0, 4, 7}},
+                    ChordDef{"G", 7, {0, 4, 7}}};
+  harmony.next = {{Transition{1, 1}, Transition{2, 1}}, {Transition{0, 1}}, {Transition{0, 1}}};
+  StyleData style;
+  style.parts = {Part{"keys", 0, 0, 4, 100, false}};  // no patterns: it rests
+  TemplateData form;
+  form.sections = {Section{"a", 64, 50, false}};
+  Piece piece;
+  std::string error;
+  ASSERT_TRUE(ComposePiece(style, form, harmony, 3, 12345, piece, error)) << error;
+  ASSERT_EQ(piece.chords.size(), 256u);  // a chord a beat
+  int after[3] = {0, 0, 0};
+  for (size_t i = 0; i + 1 < piece.chords.size(); ++i) {
+    const int chord = piece.chords[i].chord;
+    const int next = piece.chords[i + 1].chord;
+    if (chord != 0) {
+      EXPECT_EQ(next, 0) << "at chord " << i;
+      continue;
+    }
+    ++after[next];
+  }
+  const int total = after[1] + after[2];
+  EXPECT_EQ(after[0], 0) << "the home chord never follows itself";
+  EXPECT_EQ(total, 128);
+  EXPECT_GT(after[1], total / 3);
+  EXPECT_GT(after[2], total / 3);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/platform/fifo.h"
@@ -102,6 +104,67 @@ TEST_F(RegularFileTest, OpeningAgainClosesTheFirstFile) {
   char byte = 0;
   EXPECT_EQ(file.Read(&byte, 1), 0u);
   EXPECT_TRUE(file.Failed());
+}
+
+// What a name is changed to between the opener's check of its kind and its
+// open: the check sees the regular file, the open what took its place.
+struct Swap {
+  std::string name;
+  std::string replacement;  // renamed over the name; empty: the name goes
+  bool done = false;
+};
+Swap* pendingSwap = nullptr;
+
+int StatThenSwap(const char* path, struct ::stat* status) {
+  const int result = ::stat(path, status);
+  Swap* swap = pendingSwap;
+  if (swap != nullptr && !swap->done && swap->name == path) {
+    std::filesystem::remove(swap->name);
+    if (!swap->replacement.empty()) {
+      std::filesystem::rename(swap->replacement, swap->name);
+    }
+    swap->done = true;
+  }
+  return result;
+}
+
+size_t OpenDescriptors() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                           std::filesystem::directory_iterator()));
+}
+
+TEST_F(RegularFileTest, ARegularFileReplacedBetweenTheCheckAndTheOpenIsRefused) {
+  const test::FifoInPlace fifo(At("fifo.bin"));
+  ASSERT_TRUE(fifo.Made());
+  std::filesystem::create_symlink("/dev/zero", folder_ / "zero.bin");
+  struct Case {
+    const char* name;
+    std::string replacement;
+    OpenResult result;
+  };
+  const Case cases[] = {
+      {"by a FIFO", fifo.Path(), OpenResult::kNotRegular},
+      {"by a link to a device", At("zero.bin"), OpenResult::kNotRegular},
+      {"by a folder", At("folder.bin"), OpenResult::kNotRegular},
+      {"by nothing", "", OpenResult::kCannotOpen},
+  };
+  platform::file::SetStatBeforeOpen(&StatThenSwap);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = At("swapped.bin");
+    std::ofstream(name, std::ios::binary) << "0123456789";
+    Swap swap{name, c.replacement};
+    pendingSwap = &swap;
+    const size_t descriptors = OpenDescriptors();
+    RegularFile file;
+    EXPECT_EQ(file.Open(name.c_str()), c.result);
+    EXPECT_TRUE(swap.done);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "the descriptor opened is closed again";
+    pendingSwap = nullptr;
+    std::filesystem::remove(name);
+  }
+  platform::file::SetStatBeforeOpen(nullptr);
 }
 
 }  // namespace
