@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libx11-dev libxext-dev libfluidsynth-dev timgm6mb-soundfont
   libpng-dev
   xvfb xauth xdotool x11-utils x11-apps evilwm sox strace
+  pulseaudio pulseaudio-utils
   python3 xfonts-base
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )

@@ -17,7 +17,8 @@ constexpr int kMusicChunkFrames = 1024;
 
 struct MixerState {
   std::mutex mutex;
-  std::atomic<int> sampleRate{0};  // read by the music source while Mix holds the lock
+  std::atomic<int> sampleRate{0};             // read by the music source while Mix holds the lock
+  std::atomic<std::uint64_t> framesMixed{0};  // read by the device's watch without the lock
   int bufferFrames = 0;
   std::vector<SoundBuffer*> buffers;
   MusicRenderFn music = nullptr;
@@ -301,6 +302,7 @@ void Mix(float* stereo, int frames) {
   MixerState& state = State();
   std::lock_guard lock(state.mutex);
   std::fill_n(stereo, 2 * frames, 0.0f);
+  state.framesMixed.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
   if (state.sampleRate == 0) {
     return;
   }
@@ -313,6 +315,10 @@ void Mix(float* stereo, int frames) {
   for (int i = 0; i < 2 * frames; ++i) {
     stereo[i] = Limit(stereo[i]);
   }
+}
+
+std::uint64_t FramesMixed() {
+  return State().framesMixed.load(std::memory_order_relaxed);
 }
 
 }  // namespace platform::mixer

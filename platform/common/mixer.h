@@ -95,6 +95,10 @@ float Limit(float sample);
 // music source, limited. Silence while the device is closed.
 void Mix(float* stereo, int frames);
 
+// Every frame Mix has filled since the program started: a device that pulls
+// samples keeps it moving (read without the output lock, from any thread).
+std::uint64_t FramesMixed();
+
 }  // namespace platform::mixer
 
 }  // namespace grindo

@@ -1,6 +1,9 @@
 #include "platform/headless/headless_sound.h"
 
+#include <algorithm>
+
 #include "platform/common/mixer.h"
+#include "platform/common/output_watch.h"
 #include "platform/headless/faults.h"
 
 namespace grindo {
@@ -16,6 +19,32 @@ SoundDevice* openDevice = nullptr;
 bool restoreRefused = false;
 bool silentAllowed = false;
 bool openSilent = false;
+
+// The output under the device: removed when the test says so, and opened
+// again unless the test still refuses.
+class HeadlessOutputPort final : public OutputPort {
+ public:
+  bool Open() override {
+    if (refusedOpens > 0) {
+      --refusedOpens;
+      return false;
+    }
+    playing = true;
+    return true;
+  }
+  void Close() override {
+    playing = false;
+    removed = false;
+  }
+  bool Removed() override { return removed; }
+
+  bool playing = true;
+  bool removed = false;
+  int refusedOpens = 0;
+};
+
+HeadlessOutputPort outputPort;
+OutputWatch outputWatch(0);
 
 // Ends every buffer of the open device, then the device itself.
 void CloseOpenDevice() {
@@ -37,6 +66,10 @@ SoundDevice* CreateSoundDevice() {
   openSilent = noOutput;
   openDevice = new SoundDevice;
   mixer::OpenDevice(mixer::kDeviceSampleRate, mixer::kDeviceBufferFrames);
+  // A new device opens a new output, watched from its start.
+  outputPort.playing = true;
+  outputPort.removed = false;
+  outputWatch = OutputWatch(mixer::FramesMixed());
   return openDevice;
 }
 
@@ -110,7 +143,31 @@ VoiceView ViewOf(const SoundBuffer& buffer) {
 }  // namespace
 
 void PullOutput(float* stereo, int frames) {
+  if (!outputPort.playing) {
+    std::fill_n(stereo, 2 * frames, 0.0f);
+    return;
+  }
   mixer::Mix(stereo, frames);
+}
+
+void WatchOutput(std::int64_t nowMs) {
+  TendOutput(outputWatch, outputPort, mixer::FramesMixed(), nowMs);
+}
+
+void LoseOutput() {
+  outputPort.removed = true;
+}
+
+void RefuseOutputOpens(int count) {
+  outputPort.refusedOpens = count;
+}
+
+bool OutputPlaying() {
+  return outputPort.playing;
+}
+
+int OutputOpenAttempts() {
+  return outputWatch.OpenAttempts();
 }
 
 int OutputBufferFrames() {
@@ -162,6 +219,8 @@ void ResetHeadlessSound() {
   }
   restoreRefused = false;
   silentAllowed = false;
+  outputPort = HeadlessOutputPort{};
+  outputWatch = OutputWatch(mixer::FramesMixed());
   mixer::ResetVolumes();
 }
 

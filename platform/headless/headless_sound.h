@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/sound.h"
@@ -17,8 +18,22 @@ namespace platform::headless {
 
 // What the device does next: mixes `frames` frames of interleaved stereo
 // (the playing voices and the attached music source), as the real device's
-// callback would. Silence while no device is open.
+// callback would. Silence while no device is open; silence, with nothing
+// mixed, while its output is lost (no card pulls the mixer then).
 void PullOutput(float* stereo, int frames);
+
+// The output under the open device, watched as the real backend's is
+// (output_watch.h): the test is the watch's clock and calls WatchOutput at
+// every check, with its own milliseconds.
+void WatchOutput(std::int64_t nowMs);
+// The output reports itself removed, as a sound server that went away does.
+void LoseOutput();
+// The next `count` attempts to open an output fail (no server yet).
+void RefuseOutputOpens(int count);
+// Whether an output plays under the open device, and how many times the
+// watch tried to open one.
+bool OutputPlaying();
+int OutputOpenAttempts();
 
 // The device's buffer size in frames: what one callback of the real device
 // mixes. 0 while no device is open.
@@ -51,8 +66,9 @@ void MarkAllBuffersLost();
 void RefuseRestore(bool refuse);
 
 // Closes the device, ends every buffer, clears RefuseRestore, allows no
-// silent device and sets both volumes back to 100; the music source stays attached (the music has
-// its own reset).
+// silent device, gives the device a playing output with a fresh watch and
+// sets both volumes back to 100; the music source stays attached (the music
+// has its own reset).
 void ResetHeadlessSound();
 
 }  // namespace platform::headless

@@ -5,18 +5,21 @@
 #include "platform/common/mixer.h"
 #include "platform/common/printable_text.h"
 #include "platform/common/startup_trace.h"
+#include "platform/sdl/sdl_output.h"
 #include "platform/sound.h"
 
 namespace grindo {
 
-// The sound device on SDL's own audio: one device opened with a callback
+// The sound device on SDL's own audio: one output opened with a callback
 // that runs the shared mixer, which pulls the effects' voices and the music
 // source together. SDL converts the mixer's 48 kHz stereo float to whatever
-// the sound card takes.
+// the sound card takes. A lost output is replaced under the device.
 namespace platform {
 
+// The output under it lives in sdl_output.cpp; the device itself is the
+// game's handle on the mixer, which outlasts any one output.
 struct SoundDevice {
-  SDL_AudioDeviceID id = 0;  // 0: the silent device, which nothing pulls
+  bool silent = false;  // the silent device, which nothing pulls
 };
 
 namespace {
@@ -24,33 +27,12 @@ namespace {
 SoundDevice* openDevice = nullptr;
 bool silentAllowed = false;
 
-void MixCallback(void* /*user*/, Uint8* stream, int length) {
-  const int frames = length / static_cast<int>(2 * sizeof(float));
-  mixer::Mix(reinterpret_cast<float*>(stream), frames);
-}
-
-SDL_AudioDeviceID OpenOutput(int* sampleRate, int* bufferFrames) {
-  SDL_AudioSpec wanted{};
-  wanted.freq = mixer::kDeviceSampleRate;
-  wanted.format = AUDIO_F32SYS;
-  wanted.channels = 2;
-  wanted.samples = mixer::kDeviceBufferFrames;
-  wanted.callback = MixCallback;
-  SDL_AudioSpec obtained{};
-  // No changes allowed: SDL converts to the card, so the mixer always sees
-  // exactly the format it asked for.
-  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  *sampleRate = obtained.freq;
-  *bufferFrames = obtained.samples;
-  return id;
-}
-
 // The mixer at the device's own format, never pulled.
 SoundDevice* OpenSilentDevice() {
   std::fprintf(stderr, "grindo-molax: no sound output (%s); muted, the game plays on silently\n",
                PrintableText(SDL_GetError()).c_str());
   mixer::OpenDevice(mixer::kDeviceSampleRate, mixer::kDeviceBufferFrames);
-  openDevice = new SoundDevice{0};
+  openDevice = new SoundDevice{true};
   return openDevice;
 }
 
@@ -70,14 +52,12 @@ SoundDevice* CreateSoundDevice() {
   }
   int sampleRate = 0;
   int bufferFrames = 0;
-  SDL_AudioDeviceID id = OpenOutput(&sampleRate, &bufferFrames);
-  if (id == 0) {
+  if (!sdl::OpenWatchedOutput(&sampleRate, &bufferFrames)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return silentAllowed ? OpenSilentDevice() : nullptr;
   }
   mixer::OpenDevice(sampleRate, bufferFrames);
-  openDevice = new SoundDevice{id};
-  SDL_PauseAudioDevice(id, 0);
+  openDevice = new SoundDevice;
   return openDevice;
 }
 
@@ -124,13 +104,10 @@ void ReleaseSoundDevice(SoundDevice* device) {
     return;
   }
   // Closing waits for a running callback, so the buffers can go after it.
-  if (openDevice->id != 0) {
-    SDL_CloseAudioDevice(openDevice->id);
+  if (!openDevice->silent) {
+    sdl::CloseWatchedOutput();
   }
   mixer::CloseDevice();
-  if (openDevice->id != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
   delete openDevice;
   openDevice = nullptr;
 }
