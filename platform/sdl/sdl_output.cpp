@@ -143,7 +143,7 @@ int SDLCALL NoteRemoval(void* /*user*/, SDL_Event* event) {
   return 0;
 }
 
-int SDLCALL Watch(void* keeperOfThread) {
+int SDLCALL KeepOutputPlaying(void* keeperOfThread) {
   auto* self = static_cast<Keeper*>(keeperOfThread);
   OutputWatch watch(mixer::FramesMixed());
   std::unique_lock lock(self->mutex);
@@ -173,7 +173,7 @@ bool OpenWatchedOutput(int* sampleRate, int* bufferFrames) {
   keeper = made;
   SDL_AddEventWatch(NoteRemoval, nullptr);
   // Without a thread for it the output plays unwatched, as it did before.
-  made->thread = SDL_CreateThread(Watch, "grindo-output-watch", made);
+  made->thread = SDL_CreateThread(KeepOutputPlaying, "sound-watch", made);
   if (made->thread == nullptr) {
     std::fprintf(stderr, "sound: the output cannot be watched: %s\n", SDL_GetError());
     std::fflush(stderr);

@@ -37,7 +37,7 @@ struct Counter {
   }
 };
 
-std::string Mono16(std::int16_t value, int frames) {
+std::string SteadyMono16(std::int16_t value, int frames) {
   std::string bytes;
   for (int i = 0; i < frames; ++i) {
     bytes += static_cast<char>(value & 0xFF);
@@ -62,7 +62,7 @@ class OutputReopenTest : public ::testing::Test {
   // A buffer of the device's own format holding `frames` frames of `value`.
   SoundBuffer* Effect(std::int16_t value, int frames) {
     platform::SoundFormat format{platform::kWaveFormatPcm, 1, 48000, 2, 16};
-    const std::string bytes = Mono16(value, frames);
+    const std::string bytes = SteadyMono16(value, frames);
     const auto size = static_cast<std::uint32_t>(bytes.size());
     SoundBuffer* buffer = platform::CreateSoundBuffer(device, format, size);
     EXPECT_NE(buffer, nullptr);

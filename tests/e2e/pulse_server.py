@@ -84,8 +84,16 @@ class PulseServer:
             return False
         return done.returncode == 0
 
+    def pause(self):
+        """Stops the server where it stands (SIGSTOP), as a hung one would."""
+        self.process.send_signal(signal.SIGSTOP)
+
+    def resume(self):
+        self.process.send_signal(signal.SIGCONT)
+
     def kill(self):
-        """Ends the server at once, as a crash or a restart by hand does."""
+        """Ends the server at once, as a crash or a restart by hand does (a
+        stopped one too)."""
         if self.process is not None and self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait(timeout=10)

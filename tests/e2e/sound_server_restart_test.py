@@ -1,12 +1,18 @@
-"""The sound comes back after the sound server restarts: the game plays its
-title music through a private PulseAudio server (SDL's pulseaudio driver,
-on a private X screen); the server is killed and, a moment later, started
-again, twice. Each time the game says on standard error that its output was
-lost, and the monitor of the new server's null sink carries the game's music
-again within 3 s of the server answering, with one line saying the output is
-back. While the server is away the game holds fewer descriptors than while
-it played (the dead connection's are let go of), after the restarts as many
-as before them, and Escape still ends it.
+"""The sound comes back after the sound server restarts or hangs a while:
+the game plays its title music through a private PulseAudio server (SDL's
+pulseaudio driver, on a private X screen).
+
+- The server is stopped (SIGSTOP) for a few seconds and let go on: the game
+  says its output was lost (it stopped pulling samples) and, once the server
+  goes on, that it is back, and the sink carries its music again.
+- The server is killed and, a moment later, started again, twice: each time
+  the game says its output was lost, and the monitor of the new server's
+  null sink carries the game's music again within 3 s of the server
+  answering, with one line saying the output is back. While the server is
+  away the game holds fewer descriptors than while it played (the dead
+  connection's are let go of); after the restarts, as many as before them.
+- The server is stopped again and Escape pressed: the game ends in order
+  within a few seconds all the same.
 
 Usage: sound_server_restart_test.py GAME_BINARY
 """
@@ -21,8 +27,14 @@ import pulse_server
 # scale 1); silence is 0.
 AUDIBLE = 0.003
 RESTARTS = 2
-DOWN_SECONDS = 1.5  # the server stays away this long each time
+DOWN_SECONDS = 1.5  # a killed server stays away this long
+STOPPED_SECONDS = 3  # a stopped one stays stopped this long
+# A new output is given a few seconds to begin pulling (a fresh server takes
+# its first buffers at once and the next a second or two later); a server is
+# stopped only once the game's sound has played this long.
+PLAYING_SECONDS = 2
 BACK_SECONDS = 3
+LOST_SECONDS = 5  # the longest wait for the line saying the output was lost
 LOST_LINE = "sound: the output device was lost"
 BACK_LINE = "sound: the output device is back"
 
@@ -43,51 +55,106 @@ def count_lines(game, text):
     return sum(1 for line in game.stderr().splitlines() if line.startswith(text))
 
 
-def restart_once(server, game, scratch, number):
+class Lines:
+    """The game's lines about its output, counted as the test goes."""
+
+    def __init__(self, game):
+        self.game = game
+        self.losses = 0
+
+    def wait_lost(self):
+        """Waits for one more line saying the output was lost; true if it came."""
+        self.losses += 1
+        return lib.wait_until(lambda: count_lines(self.game, LOST_LINE) >= self.losses,
+                              LOST_SECONDS)
+
+    def back(self):
+        return count_lines(self.game, BACK_LINE) >= self.losses
+
+
+class Moments:
+    """When each awaited thing was first seen."""
+
+    def __init__(self):
+        self.seen = {}
+
+    def look(self, what, found):
+        if what not in self.seen and found():
+            self.seen[what] = time.monotonic()
+        return what in self.seen
+
+
+def wait_back(server, lines, moments, heard):
+    """Records the sink's monitor into heard until the game says its output
+    is back and its sound is there, BACK_SECONDS at most; fails on what is
+    missing."""
+    recorder = server.record(heard)
+    try:
+        said_back = lambda: moments.look("line", lines.back)
+        sounding = lambda: moments.look(
+            "sound", lambda: pulse_server.loud_from(heard, AUDIBLE) is not None)
+        lib.wait_until(lambda: said_back() & sounding(), BACK_SECONDS, 0.02)
+    finally:
+        pulse_server.stop(recorder)
+    if "sound" not in moments.seen:
+        lib.fail(f"the sink carries no sound of the game {BACK_SECONDS} s after the server "
+                 "answered again")
+    if "line" not in moments.seen:
+        lib.fail("the sound is back but no line says so")
+
+
+def stall_once(server, lines, scratch):
+    """Stops the server a while and lets it go on."""
+    time.sleep(PLAYING_SECONDS)
+    server.pause()
+    stopped = time.monotonic()
+    said_lost = lines.wait_lost()
+    lost = time.monotonic() - stopped
+    time.sleep(max(0.0, STOPPED_SECONDS - lost))
+    if not lines.game.running():
+        lib.fail("the game ended while the server was stopped")
+    moments = Moments()
+    resumed = time.monotonic()
+    server.resume()
+    wait_back(server, lines, moments, os.path.join(scratch, "after-stop.raw"))
+    if not said_lost:
+        lib.fail(f"no line saying the output was lost within {LOST_SECONDS} s of the "
+                 "server's stop")
+    print(f"stopped server: the output lost {lost:.2f} s after the stop; back "
+          f"{moments.seen['line'] - resumed:.2f} s after the server went on, the sound on the "
+          f"sink {moments.seen['sound'] - resumed:.2f} s after")
+
+
+def restart_once(server, lines, scratch, number):
     """Kills the server, starts it again; gives the seconds from the new
     server's start until the game says its output is back and the sink
     carries its sound."""
+    game = lines.game
     playing = descriptors(game.process.pid)
     server.kill()
     killed = time.monotonic()
     # Looked for a while; a game that never says so fails after the sound.
-    said_lost = lib.wait_until(lambda: count_lines(game, LOST_LINE) >= number, 5)
+    said_lost = lines.wait_lost()
     lost = time.monotonic() - killed
-    time.sleep(max(0.0, DOWN_SECONDS - (time.monotonic() - killed)))
+    time.sleep(max(0.0, DOWN_SECONDS - lost))
     # The dead connection's socket, its event descriptors and pipes are let
     # go of with it (kept, the game held them for the rest of its run).
     away = descriptors(game.process.pid)
     if not game.running():
         lib.fail(f"restart {number}: the game ended while the server was away")
     # The game may find the new server before the server answers the test.
-    seen = {}
-    def look(what, found):
-        if what not in seen and found():
-            seen[what] = time.monotonic()
-        return what in seen
-    said_back = lambda: look("line", lambda: count_lines(game, BACK_LINE) >= number)
+    moments = Moments()
     started = time.monotonic()
-    server.start(said_back)
+    server.start(lambda: moments.look("line", lines.back))
     answering = time.monotonic()
-    heard = os.path.join(scratch, f"after-{number}.raw")
-    recorder = server.record(heard)
-    try:
-        sounding = lambda: look(
-            "sound", lambda: pulse_server.loud_from(heard, AUDIBLE) is not None)
-        lib.wait_until(lambda: said_back() & sounding(), BACK_SECONDS, 0.02)
-    finally:
-        pulse_server.stop(recorder)
-    if "sound" not in seen:
-        lib.fail(f"restart {number}: the sink carries no sound of the game "
-                 f"{BACK_SECONDS} s after the server answered again")
+    wait_back(server, lines, moments, os.path.join(scratch, f"after-{number}.raw"))
     if len(away) >= len(playing):
         lib.fail(f"restart {number}: the game holds {len(away)} descriptors while the server "
                  f"is away, {len(playing)} while it played: {sorted(away.values())}")
     if not said_lost:
-        lib.fail(f"restart {number}: no line saying the output was lost within 5 s "
-                 "of the server's end")
-    if "line" not in seen:
-        lib.fail(f"restart {number}: the sound is back but no line says so")
+        lib.fail(f"restart {number}: no line saying the output was lost within "
+                 f"{LOST_SECONDS} s of the server's end")
+    seen = moments.seen
     print(f"restart {number}: the output lost {lost:.2f} s after the kill; the server "
           f"started {started - killed:.2f} s after it and answered {answering - started:.2f} s "
           f"later; the output back {seen['line'] - started:.2f} s and the sound on the sink "
@@ -120,8 +187,10 @@ def check(game_binary, scratch, xserver):
                     lib.fail("the game's music never reached the sound server's sink")
             finally:
                 pulse_server.stop(recorder)
+            lines = Lines(game)
             before = descriptors(game.process.pid)
-            times = [restart_once(server, game, scratch, n) for n in range(1, RESTARTS + 1)]
+            stall_once(server, lines, scratch)
+            times = [restart_once(server, lines, scratch, n) for n in range(1, RESTARTS + 1)]
             # The new connection's descriptors take the place of the dead
             # one's; a second look a moment later lets a closing settle.
             after = descriptors(game.process.pid)
@@ -132,13 +201,19 @@ def check(game_binary, scratch, xserver):
                 gained = sorted(set(after.values()) - set(before.values()))
                 lib.fail(f"the game holds {len(after)} descriptors after {RESTARTS} restarts, "
                          f"{len(before)} before: {gained}")
-            lost = count_lines(game, LOST_LINE)
-            if lost != RESTARTS:
-                lib.fail(f"{lost} lines say the output was lost, after {RESTARTS} restarts")
-            lib.end_with_escape(game, xserver, 5, window)
-            print(f"PASS: the sound came back after each of {RESTARTS} restarts "
+            if count_lines(game, LOST_LINE) != lines.losses:
+                lib.fail(f"{count_lines(game, LOST_LINE)} lines say the output was lost, "
+                         f"after {lines.losses} losses")
+            # A hung server at the end: the game does not wait for it.
+            time.sleep(PLAYING_SECONDS)
+            server.pause()
+            if not lines.wait_lost():
+                lib.fail("no line saying the output was lost after the second stop")
+            took = lib.end_with_escape(game, xserver, 5, window)
+            print(f"PASS: the sound came back after the stop and each of {RESTARTS} restarts "
                   f"(at most {max(times):.2f} s after the server's start); "
-                  f"{len(after)} descriptors before and after")
+                  f"{len(after)} descriptors before and after; the game ended {took:.2f} s "
+                  "after Escape with the server stopped")
     finally:
         if game is not None:
             game.close()
