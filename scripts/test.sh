@@ -26,10 +26,12 @@ bash scripts/build.sh build-asan -DGRINDO_SANITIZE=ON -DGRINDO_BENCH=OFF -DCMAKE
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
 # The real binary once under the sanitizers too (the SDL backend, FluidSynth's
-# thread, the real shutdown): the play test, the system libraries' own leaks
-# suppressed by tests/hardening/lsan.supp.
+# thread, the real shutdown): the play test, and the sound server's restarts
+# (the output's watch thread, SDL's audio closed and started again under the
+# mixer), the system libraries' own leaks suppressed by
+# tests/hardening/lsan.supp.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -R '^e2e_play$'
+  ctest --test-dir build-asan --output-on-failure -R '^(e2e_play|e2e_sound_server_restart)$'
 
 # The benchmarks are built by the ordinary tree; packagers build none.
 CC=gcc CXX=g++ bash scripts/build.sh build-release-gcc -DCMAKE_BUILD_TYPE=Release \
