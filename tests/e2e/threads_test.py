@@ -4,8 +4,8 @@ The game runs twice on a private 640 x 480 X screen with SDL's disk audio:
 once allowed on one processor only, once on all of this machine's. Once its
 window is up and half a second of sound has been written (the sound font is
 loaded and the music plays), its threads are counted (/proc/PID/task). Both
-counts must be the same and small: the main thread, the sound device's thread
-and what SDL itself needs; a pool of one thread per processor (an OpenMP
+counts must be the same and small: the main thread, the sound device's thread,
+the thread that watches the sound output and what SDL itself needs; a pool of one thread per processor (an OpenMP
 runtime left over from loading the sound font) would show as a difference.
 
 Usage: threads_test.py GAME_BINARY
