@@ -57,6 +57,10 @@ std::string RecordingHeader(const Options& inForce) {
   if (inForce.lowPower) {
     flags += " --low-power";
   }
+  // The replay tool starts from a best score of 0 whatever was kept.
+  if (inForce.keepRecord) {
+    flags += " --keep-record";
+  }
   AppendScriptComment(header, "options: " + flags);
   AppendScriptComment(header, "--data " + (inForce.dataDir.empty() ? "." : inForce.dataDir));
   if (!inForce.playFile.empty()) {

@@ -1,5 +1,9 @@
+#include <cstdlib>
+
 #include "app/demo_session.h"
 #include "app/game_layers.h"
+#include "app/kept_record_file.h"
+#include "app/kept_record_format.h"
 #include "app/startup_options.h"
 #include "app/win_main.h"
 #include "platform/window.h"
@@ -9,7 +13,8 @@ using namespace grindo;
 // Reads the player's options first: --help, --version and a bad option or
 // settings file end the program here, before anything is opened. A demo to
 // play or a recording asked for is opened next, still before the window, and
-// a bad one ends the program there. Then hands WinMain what a program's
+// a bad one ends the program there; the kept best score, when asked for, is
+// read then too. Then hands WinMain what a program's
 // start-up gives it: its own instance, no previous one, an empty command line
 // (the options are already in `options`) and the default show command.
 int main(int argc, char** argv) {
@@ -20,9 +25,12 @@ int main(int argc, char** argv) {
   if (!OpenDemoFiles()) {
     return kExitDemoRefused;
   }
+  KeptRecordFile keptRecord(KeptRecordPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+  StartKeptRecord(keptRecord);
   InstallShellLayers(GameLayers());
   const int exitCode =
       WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);
   CloseDemoFiles();
+  StopKeptRecord();
   return exitCode;
 }

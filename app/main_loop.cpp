@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "app/demo_session.h"
+#include "app/kept_record.h"
 #include "app/options.h"
 #include "app/shell_layers.h"
 #include "platform/clock.h"
@@ -78,6 +79,7 @@ int RunMainLoop() {
     }
     DemoBeforeFrame();
     InstalledShellLayers().renderFrame();
+    KeepRecordAfterFrame();
     // Anchored at this frame's own start reading: a late frame shifts the
     // rhythm instead of being made up by a burst.
     clock.deadline = now + clock.period;

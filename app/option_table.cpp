@@ -61,6 +61,12 @@ void StoreSwitch(OptionId id, bool on, Options& into) {
     case OptionId::LowPower:
       into.lowPower = on;
       break;
+    case OptionId::KeepRecord:
+      into.keepRecord = on;
+      break;
+    case OptionId::NoKeepRecord:
+      into.keepRecord = !on;
+      break;
     default:
       break;
   }

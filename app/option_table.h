@@ -8,7 +8,8 @@
 namespace grindo {
 
 // Every long option the game takes. The same names, without the dashes, are
-// the settings file's names; --help and --version are for the command line only.
+// the settings file's names; --help, --version and --no-keep-record are for
+// the command line only (the file says keep-record = false).
 enum class OptionId {
   Data,
   Window,
@@ -19,6 +20,8 @@ enum class OptionId {
   EffectsVolume,
   Mute,
   LowPower,
+  KeepRecord,
+  NoKeepRecord,
   Record,
   Play,
   Help,
@@ -62,6 +65,10 @@ inline constexpr OptionEntry kOptionTable[] = {
      "silence music and effects (then no sound device is needed)"},
     {OptionId::LowPower, "low-power", OptionValue::Switch, nullptr, 0, 0, false,
      "wait between frames instead of spinning (good on laptops)"},
+    {OptionId::KeepRecord, "keep-record", OptionValue::Switch, nullptr, 0, 0, false,
+     "keep the best score from run to run (see below)"},
+    {OptionId::NoKeepRecord, "no-keep-record", OptionValue::Switch, nullptr, 0, 0, true,
+     "start from a best score of 0 (the default)"},
     {OptionId::Record, "record", OptionValue::Text, "FILE", 0, 0, false,
      "record the game into FILE as a replay script"},
     {OptionId::Play, "play", OptionValue::Text, "FILE", 0, 0, false,

@@ -6,7 +6,8 @@ namespace grindo {
 
 // What the player asked for on the command line or in the settings file. The
 // defaults are the game as it always was: full screen, full loudness, the
-// data files in the current folder, the busy frame loop, no demo.
+// data files in the current folder, the busy frame loop, no demo, a best
+// score that starts at 0 in every run.
 enum class ScreenMode { FullScreen, Window };
 
 struct Options {
@@ -18,6 +19,7 @@ struct Options {
   int effectsVolume = 100;       // 0 to 100
   bool mute = false;
   bool lowPower = false;        // wait between frames instead of spinning
+  bool keepRecord = false;      // the best score kept between runs (app/kept_record.h)
   std::string recordFile = "";  // empty: no recording
   std::string playFile = "";    // empty: the keyboard plays
   // Where the paths were set: "FILE:LINE" of the settings file, empty for

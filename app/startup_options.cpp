@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/game_version.h"
+#include "app/kept_record_format.h"
 #include "app/settings_file.h"
 #include "app/usage_text.h"
 #include "platform/common/printable_text.h"
@@ -44,7 +45,8 @@ bool WriteAll(std::FILE* stream, const std::string& text) {
 }  // namespace
 
 StartupOptions ReadStartupOptions(const std::vector<std::string>& arguments,
-                                  const char* xdgConfigHome, const char* home) {
+                                  const char* xdgConfigHome, const char* home,
+                                  const char* xdgStateHome) {
   const std::string settingsPath = SettingsFilePath(xdgConfigHome, home);
   // The first reading only checks the command line and answers --help and
   // --version; the second lays it over the settings file.
@@ -52,7 +54,7 @@ StartupOptions ReadStartupOptions(const std::vector<std::string>& arguments,
   const CommandLineResult commandLine = ParseCommandLine(arguments, checked);
   switch (commandLine.action) {
     case CommandLineAction::Help:
-      return Ends(0, UsageText(settingsPath), {});
+      return Ends(0, UsageText(settingsPath, KeptRecordPath(xdgStateHome, home)), {});
     case CommandLineAction::Version:
       return Ends(0, std::string("grindo-molax ") + GameVersion() + "\n", {});
     case CommandLineAction::Error:
@@ -92,8 +94,8 @@ bool EnterDataFolder(Options& options, std::string& error) {
 
 int ApplyStartupOptions(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  StartupOptions startup =
-      ReadStartupOptions(arguments, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  StartupOptions startup = ReadStartupOptions(arguments, std::getenv("XDG_CONFIG_HOME"),
+                                              std::getenv("HOME"), std::getenv("XDG_STATE_HOME"));
   if (startup.exitCode != kStartTheGame) {
     WriteAll(stderr, startup.error);
     if (!WriteAll(stdout, startup.out)) {

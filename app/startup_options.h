@@ -21,9 +21,11 @@ struct StartupOptions {
 // --version answer without reading the settings file), then the settings
 // file at SettingsFilePath(xdgConfigHome, home) is read over the defaults and
 // the command line over that. A fault gives one line naming it, plus for the
-// command line a hint to --help, and exit code 2.
+// command line a hint to --help, and exit code 2. xdgStateHome only tells
+// --help where a kept best score would be.
 StartupOptions ReadStartupOptions(const std::vector<std::string>& arguments,
-                                  const char* xdgConfigHome, const char* home);
+                                  const char* xdgConfigHome, const char* home,
+                                  const char* xdgStateHome = nullptr);
 
 // With a data folder given, makes the --record and --play paths absolute (from
 // the current folder) and enters the data folder. Returns false, with one line

@@ -11,7 +11,7 @@ constexpr size_t kHelpColumn = 22;
 
 }  // namespace
 
-std::string UsageText(const std::string& settingsPath) {
+std::string UsageText(const std::string& settingsPath, const std::string& recordPath) {
   std::string text =
       "Usage: grindo-molax [OPTION]...\n"
       "Grindo Molax, a maze game: eat every dot and keep away from the ghosts.\n"
@@ -29,14 +29,21 @@ std::string UsageText(const std::string& settingsPath) {
   }
   text +=
       "\n"
-      "Every option but --help and --version can also be set in the settings file,\n"
-      "one 'name = value' line each (window = true, scale = 2); a line that starts\n"
-      "with '#' is a comment. The command line wins over the file. The file is\n"
+      "Every option but --help, --version and --no-keep-record can also be set in the\n"
+      "settings file, one 'name = value' line each (window = true, scale = 2); a line\n"
+      "that starts with '#' is a comment. The command line wins over the file. The file is\n"
       "$XDG_CONFIG_HOME/grindo-molax/grindo-molax.conf (default: ~/.config/...), here\n";
   // HOME="" or a relative HOME names no folder the file could be looked for in.
   text += settingsPath.empty() ? "  none: neither XDG_CONFIG_HOME nor HOME is an absolute path\n"
                                : "  " + platform::PrintableText(settingsPath) + "\n";
   text +=
+      "\n"
+      "With --keep-record the best score is kept in\n"
+      "$XDG_STATE_HOME/grindo-molax/record (default: ~/.local/state/...), here\n";
+  text += recordPath.empty() ? "  none: neither XDG_STATE_HOME nor HOME is an absolute path\n"
+                             : "  " + platform::PrintableText(recordPath) + "\n";
+  text +=
+      "written when a game ends with a new best; --play neither reads nor writes it.\n"
       "\n"
       "Exit status: 0, also after a failed start; 1 when this help or the version\n"
       "cannot be written; 2 for a bad option, settings file or data folder, or a\n"

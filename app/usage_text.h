@@ -4,9 +4,10 @@
 
 namespace grindo {
 
-// What --help prints: every option on a line of its own, and the settings
-// file, at `settingsPath` for this run (empty: none, as neither
-// XDG_CONFIG_HOME nor HOME is set).
-std::string UsageText(const std::string& settingsPath);
+// What --help prints: every option on a line of its own, the settings file,
+// at `settingsPath` for this run (empty: none, as neither XDG_CONFIG_HOME
+// nor HOME is set), and the kept best score's file, at `recordPath` (empty:
+// none, as neither XDG_STATE_HOME nor HOME is set).
+std::string UsageText(const std::string& settingsPath, const std::string& recordPath);
 
 }  // namespace grindo

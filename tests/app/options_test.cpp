@@ -144,6 +144,30 @@ const std::vector<Case> kCases = {
      .arguments = {"--fullscreen", "--scale", "4"},
      .file = "window = true\nscale = 2\nmusic-volume = 40\n",
      .expected = {.scale = 4, .musicVolume = 40}},
+    {.name = "keep-record in the file, turned off on the command line",
+     .arguments = {"--no-keep-record"},
+     .file = "keep-record = true\n",
+     .expected = {}},
+    {.name = "keep-record = false in the file, turned on on the command line",
+     .arguments = {"--keep-record"},
+     .file = "keep-record = false\n",
+     .expected = {.keepRecord = true}},
+    {.name = "keep-record in the file alone",
+     .arguments = {},
+     .file = "keep-record = yes\n",
+     .expected = {.keepRecord = true}},
+    {.name = "the last of --keep-record and --no-keep-record wins",
+     .arguments = {"--keep-record", "--no-keep-record", "--keep-record"},
+     .expected = {.keepRecord = true}},
+    {.name = "--keep-record takes no value",
+     .arguments = {"--keep-record=yes"},
+     .exitCode = 2,
+     .error = Bad("--keep-record takes no value")},
+    {.name = "no-keep-record is for the command line only",
+     .arguments = {},
+     .file = "no-keep-record = true\n",
+     .exitCode = 2,
+     .error = BadFile(":1: 'no-keep-record' can only be given on the command line")},
     {.name = "a value that looks like an option is a value",
      .arguments = {"--record", "--window"},
      .expected = {.recordFile = "--window"}},
@@ -407,7 +431,8 @@ std::string Describe(const Options& o) {
          " scale=" + std::to_string(o.scale) + " toggle=" + std::to_string(o.fullScreenToggle) +
          " music=" + std::to_string(o.musicVolume) + " effects=" + std::to_string(o.effectsVolume) +
          " mute=" + std::to_string(o.mute) + " lowPower=" + std::to_string(o.lowPower) +
-         " record='" + o.recordFile + "' play='" + o.playFile + "' from '" + o.dataFrom + "' '" + o.recordFrom + "' '" + o.playFrom + "'";
+         " keepRecord=" + std::to_string(o.keepRecord) + " record='" + o.recordFile + "' play='" +
+         o.playFile + "' from '" + o.dataFrom + "' '" + o.recordFrom + "' '" + o.playFrom + "'";
 }
 
 std::string Replaced(std::string text, const std::string& mark, const std::string& with) {
@@ -484,7 +509,9 @@ TEST_F(OptionsTest, CommandLinesAndSettingsFiles) {
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.error, Replaced(c.error, "@FILE@", file));
     const std::string settingsPath = c.env == Env::NoHome ? "" : file;
-    EXPECT_EQ(result.out, Replaced(c.out, "@USAGE@", UsageText(settingsPath)));
+    const std::string recordPath =
+        c.env == Env::NoHome ? "" : home + "/.local/state/grindo-molax/record";
+    EXPECT_EQ(result.out, Replaced(c.out, "@USAGE@", UsageText(settingsPath, recordPath)));
     if (c.exitCode == kStartTheGame) {
       Options expected = c.expected;
       for (std::string* from : {&expected.dataFrom, &expected.recordFrom, &expected.playFrom}) {
@@ -517,21 +544,26 @@ TEST(SettingsFilePathTest, XdgConfigHomeThenHome) {
   }
 }
 
-TEST(UsageTest, EveryOptionOnALineOfItsOwnAndTheSettingsFile) {
-  const std::string usage = UsageText("/h/.config/grindo-molax/grindo-molax.conf");
+TEST(UsageTest, EveryOptionOnALineOfItsOwnTheSettingsFileAndTheKeptRecord) {
+  const std::string usage =
+      UsageText("/h/.config/grindo-molax/grindo-molax.conf", "/s/grindo-molax/record");
   EXPECT_TRUE(usage.starts_with("Usage: grindo-molax [OPTION]...\n"));
   for (const OptionEntry& entry : kOptionTable) {
     EXPECT_NE(usage.find("\n  --" + std::string(entry.name) + " "), std::string::npos)
         << entry.name;
   }
   EXPECT_NE(usage.find("\n  /h/.config/grindo-molax/grindo-molax.conf\n"), std::string::npos);
+  EXPECT_NE(usage.find("\n  /s/grindo-molax/record\n"), std::string::npos);
   for (size_t start = 0, end = 0; start < usage.size(); start = end + 1) {
     end = usage.find('\n', start);
     EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
   }
   // A HOME that is set but relative names no settings file either.
-  EXPECT_NE(UsageText(SettingsFilePath("config", "home"))
+  EXPECT_NE(UsageText(SettingsFilePath("config", "home"), "")
                 .find("\n  none: neither XDG_CONFIG_HOME nor HOME is an absolute path\n"),
+            std::string::npos);
+  const std::string nowhere = UsageText("", "");
+  EXPECT_NE(nowhere.find("none: neither XDG_STATE_HOME nor HOME is an absolute path"),
             std::string::npos);
 }
 

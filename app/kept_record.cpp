@@ -1,0 +1,67 @@
+#include "app/kept_record.h"
+
+#include <cstdio>
+
+#include "app/options.h"
+#include "game/game_state.h"
+
+namespace grindo {
+
+namespace {
+
+struct KeptRecordWatch {
+  KeptRecordStore* store = nullptr;  // null: nothing is kept this run
+  std::uint32_t kept = 0;            // the record as last read or kept
+  bool failureTold = false;
+};
+
+KeptRecordWatch watch;
+
+void Tell(const std::string& line) {
+  std::fprintf(stderr, "grindo-molax: %s\n", line.c_str());
+}
+
+}  // namespace
+
+void StartKeptRecord(KeptRecordStore& store) {
+  watch = KeptRecordWatch{};
+  // A demo shows a game from the start of a run, record and all.
+  if (!options.keepRecord || !options.playFile.empty()) {
+    return;
+  }
+  const KeptRecordReading reading = store.Load();
+  switch (reading.status) {
+    case KeptRecordStatus::kUnavailable:
+      Tell("cannot keep the best score: " + reading.problem);
+      return;
+    case KeptRecordStatus::kIgnored:
+      Tell("ignoring the kept best score: " + reading.problem);
+      break;
+    case KeptRecordStatus::kKept:
+      gameState.record = reading.score;
+      break;
+    case KeptRecordStatus::kMissing:
+      break;
+  }
+  watch.store = &store;
+  watch.kept = gameState.record;
+}
+
+void KeepRecordAfterFrame() {
+  if (watch.store == nullptr || gameState.record <= watch.kept) {
+    return;
+  }
+  // Not tried again before the next new best, whatever the outcome.
+  watch.kept = gameState.record;
+  std::string problem;
+  if (!watch.store->KeepHigher(watch.kept, problem) && !watch.failureTold) {
+    watch.failureTold = true;
+    Tell("cannot keep the best score: " + problem);
+  }
+}
+
+void StopKeptRecord() {
+  watch = KeptRecordWatch{};
+}
+
+}  // namespace grindo
