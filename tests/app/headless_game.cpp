@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/demo_session.h"
 #include "app/game_layers.h"
+#include "app/kept_record.h"
 #include "app/win_main.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
@@ -62,6 +63,9 @@ bool HeadlessGame::Run() {
     running = nullptr;
     return false;
   }
+  if (keptRecord != nullptr) {
+    StartKeptRecord(*keptRecord);
+  }
   ShellLayers layers = GameLayers();
   layers.renderFrame = TracedFrame;
   layers.sounds = &sounds;
@@ -71,6 +75,7 @@ bool HeadlessGame::Run() {
   });
   exitCode = WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);
   CloseDemoFiles();
+  StopKeptRecord();
   platform::headless::SetClockReadHook(nullptr);
   running = nullptr;
   return true;

@@ -6,6 +6,8 @@
 
 namespace grindo {
 
+class KeptRecordStore;
+
 // The program as main runs it (demo files, WinMain, their closing), over the
 // real screen, sound and music layers on the headless platform, from the
 // current folder's data files. The clock is past the deadline at every
@@ -15,6 +17,10 @@ struct HeadlessGame {
   // Runs after each frame with its number (from 0), the frame's trace line
   // already taken; it may queue messages for the next frames.
   std::function<void(long long frame)> afterFrame;
+
+  // Where the best score is kept when options.keepRecord asks for it, as
+  // main hands its file; null: nowhere.
+  KeptRecordStore* keptRecord = nullptr;
 
   // The replay tool's trace line of every frame that ran.
   std::vector<std::string> trace;
