@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/kept_record_file.h"
+#include "app/kept_record_format.h"
+#include "app/options.h"
+#include "app/script_keys.h"
+#include "game/game_state.h"
+#include "platform/headless/headless_window.h"
+#include "tests/app/headless_game.h"
+#include "tests/app/headless_records.h"
+#include "tests/scratch_folder.h"
+#include "video/display.h"
+
+namespace grindo {
+
+// The kept best score through the whole program on the headless twin: a
+// game played to its end from the keyboard keeps its score in the frame in
+// which the title screen raises the record, the next run starts from it, the
+// rules run the same frames with it or without it, and a demo played with
+// --play neither reads nor writes it.
+namespace {
+
+class KeptRecordGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kSpriteFiles.front())) {
+      GTEST_SKIP() << "the data files are not built in " << std::filesystem::current_path();
+    }
+    options = Options();
+    game.keptRecord = &store;
+  }
+  void TearDown() override {
+    options = Options();
+    ResetHeadlessRecords();
+  }
+
+  // Runs the program with the keyboard playing the frame lines of the game
+  // to game over, then Escape; `kept` gets the record file's text as each
+  // frame ends its drawing (before the program keeps a new best) and
+  // `records` the game's record then.
+  void PlayTheGameOver() {
+    const std::vector<std::string> lines = FrameLines(GRINDO_GAME_OVER_SCRIPT);
+    ASSERT_GT(lines.size(), 900u);
+    kept.clear();
+    records.clear();
+    game.afterFrame = [&](long long frame) {
+      kept.push_back(ReadWhole(path));
+      records.push_back(gameState.record);
+      const size_t next = static_cast<size_t>(frame) + 1;
+      if (next >= lines.size()) {
+        platform::headless::QueueKeyDown(platform::kKeyEscape);
+        return;
+      }
+      for (const char letter : lines[next]) {
+        for (const ScriptKey& key : kScriptKeys) {
+          if (key.letter == letter) {
+            platform::headless::QueueKeyDown(key.key);
+          }
+        }
+      }
+    };
+    ASSERT_TRUE(game.Run());
+    ASSERT_EQ(game.exitCode, 0);
+  }
+
+  ScratchFolder folder;
+  std::string path = folder.Path("state/grindo-molax/record");
+  KeptRecordFile store{path};
+  HeadlessGame game;
+  std::vector<std::string> kept;
+  std::vector<std::uint32_t> records;
+};
+
+TEST_F(KeptRecordGameTest, AGameOverKeepsItsScoreAtOnceAndTheNextRunStartsFromIt) {
+  PlayTheGameOver();
+  const std::vector<std::string> without = game.trace;
+  ASSERT_EQ(records.back(), 19u) << "the fixture's game ends with 19 points";
+  EXPECT_EQ(kept.back(), "") << "nothing kept without the option";
+
+  options.keepRecord = true;
+  PlayTheGameOver();
+  EXPECT_EQ(game.trace, without) << "the rules run the same frames";
+  size_t raised = 0;
+  while (raised < records.size() && records[raised] == 0) {
+    ++raised;
+  }
+  ASSERT_LT(raised + 1, records.size());
+  EXPECT_EQ(kept[raised], "") << "written before the title frame that raised the record";
+  EXPECT_EQ(kept[raised + 1], KeptRecordText(19)) << "not written right after that frame";
+  EXPECT_EQ(ReadWhole(path), KeptRecordText(19));
+
+  PlayTheGameOver();
+  EXPECT_EQ(records.front(), 19u) << "the next run's title shows the kept record";
+  EXPECT_EQ(ReadWhole(path), KeptRecordText(19));
+}
+
+TEST_F(KeptRecordGameTest, ADemoPlayedNeitherReadsNorWritesIt) {
+  options.keepRecord = true;
+  options.playFile = GRINDO_GAME_OVER_SCRIPT;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  folder.Write("state/grindo-molax/record", KeptRecordText(5));
+  std::string problem;
+  const std::vector<std::string> expected = ReplayTrace(options.playFile, problem);
+  ASSERT_EQ(problem, "");
+  game.afterFrame = [&](long long frame) {
+    if (frame + 1 == static_cast<long long>(expected.size())) {
+      platform::headless::QueueKeyDown(platform::kKeyEscape);
+    }
+  };
+
+  ASSERT_TRUE(game.Run());
+
+  EXPECT_EQ(game.trace, expected);
+  EXPECT_EQ(ReadWhole(path), KeptRecordText(5));
+  EXPECT_FALSE(std::filesystem::exists(path + ".lock")) << "the store was used";
+}
+
+}  // namespace
+
+}  // namespace grindo
