@@ -352,7 +352,9 @@ class Game:
         self.err_path = os.path.join(logs, "game.err")
         env = dict(xserver.env, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=audio_file,
-                   XDG_CONFIG_HOME=settings_folder(logs, settings))
+                   XDG_CONFIG_HOME=settings_folder(logs, settings),
+                   # nor the player's kept best score
+                   XDG_STATE_HOME=os.path.join(os.path.abspath(logs), "no-state"))
         env.update(environment or {})
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.process = start_process([*prefix, os.path.abspath(binary), *args], cwd=folder,

@@ -1,0 +1,138 @@
+"""The best score kept from run to run, on a 640 x 480 X screen with no
+window manager.
+
+A kept score of 90817 is shown on the title screen with --keep-record and
+not without it; then, from no kept score at all, a real game is played to
+its end (space, then the hero waits at its start until the ghosts have
+taken every life: about 80 seconds), the title screen shows its score and
+the record file holds it, and the program started again with
+--keep-record shows that score from its first title frame. Every score is
+read off the screen.
+
+Usage: keep_record_test.py GAME_BINARY
+"""
+
+import os
+
+import e2e_lib as lib
+import title_record
+
+SEEDED = 90817
+# The ghosts take the waiting hero's last life about 4740 frames after the
+# start; time enough for a loaded machine.
+GAME_OVER_WITHIN = 180
+
+
+def record_text(score):
+    return f"grindo-molax record 1\n{score}\n"
+
+
+class Runs:
+    def __init__(self, game_binary, scratch, xserver):
+        self.binary = game_binary
+        self.scratch = scratch
+        self.xserver = xserver
+        self.data = os.path.join(scratch, "run")
+        lib.copy_data(game_binary, self.data)
+        self.shapes = title_record.digit_shapes(self.data)
+        self.keep = os.path.abspath("keep_record_test-last-screen.ppm")
+        self.count = 0
+
+    def start(self, state, *args):
+        self.count += 1
+        audio = os.path.join(self.scratch, f"heard-{self.count}.f32")
+        logs = os.path.join(self.scratch, f"logs-{self.count}")
+        os.makedirs(logs)
+        return lib.launch(self.binary, self.data, self.xserver, audio, logs, args,
+                          environment={"XDG_STATE_HOME": state})
+
+    def wait_for_title(self, timeout, what):
+        last = [None]
+
+        def shown():
+            last[0] = self.xserver.screenshot()
+            return title_record.title_record(last[0], self.shapes) is not None
+
+        if not lib.wait_until(shown, timeout, 0.1):
+            lib.save_ppm(last[0], self.keep)
+            lib.fail(f"{what} within {timeout} s (last screenshot kept in {self.keep})")
+        return title_record.title_record(last[0], self.shapes)
+
+    def window(self):
+        window = self.xserver.find_window(lib.TITLE, 5)
+        if window is None:
+            lib.fail(f"no window titled {lib.TITLE!r} on screen")
+        return window
+
+    def title_of_one_run(self, state, *args):
+        """Starts the game, reads the record off its title screen, ends it
+        with Escape; gives the record and the game's standard error."""
+        game = self.start(state, *args)
+        with lib.closing_game(game):
+            record = self.wait_for_title(10, "the screen never showed the title screen")
+            lib.end_with_escape(game, self.xserver, 5, self.window())
+            return record, said_by_game(game.stderr())
+
+
+def said_by_game(stderr):
+    """The game's own lines on standard error (SDL's disk driver says its
+    own)."""
+    return [line for line in stderr.splitlines() if line.startswith("grindo-molax:")]
+
+
+def expect(what, got, wanted):
+    if got != wanted:
+        lib.fail(f"{what}: {got!r} instead of {wanted!r}")
+
+
+def seeded(runs):
+    state = os.path.join(runs.scratch, "seeded")
+    os.makedirs(os.path.join(state, "grindo-molax"))
+    path = os.path.join(state, "grindo-molax", "record")
+    with open(path, "w") as out:
+        out.write(record_text(SEEDED))
+    shown, said = runs.title_of_one_run(state, "--keep-record")
+    expect("the title's record with a kept 90817", shown, SEEDED)
+    expect("what the game said", said, [])
+    shown, said = runs.title_of_one_run(state)
+    expect("the title's record without --keep-record", shown, 0)
+    with open(path) as kept:
+        expect("the kept file after both runs", kept.read(), record_text(SEEDED))
+
+
+def played(runs):
+    state = os.path.join(runs.scratch, "played")
+    path = os.path.join(state, "grindo-molax", "record")
+    game = runs.start(state, "--keep-record")
+    with lib.closing_game(game):
+        expect("the first title's record with nothing kept",
+               runs.wait_for_title(10, "the screen never showed the title screen"), 0)
+        window = runs.window()
+        runs.xserver.focus(window)
+        runs.xserver.key("space")
+        if not lib.wait_until(lambda: title_record.title_record(
+                runs.xserver.screenshot(), runs.shapes) is None, 5, 0.1):
+            lib.fail("space started no game")
+        score = runs.wait_for_title(GAME_OVER_WITHIN, "the game did not end")
+        if score < 1:
+            lib.fail(f"the game ended with a record of {score}: it scored nothing")
+        with open(path) as kept:
+            expect("the kept file after the game", kept.read(), record_text(score))
+        lib.end_with_escape(game, runs.xserver, 5, window)
+        expect("what the game said", said_by_game(game.stderr()), [])
+    shown, said = runs.title_of_one_run(state, "--keep-record")
+    expect("the title's record when started again", shown, score)
+    expect("what the game said when started again", said, [])
+    print(f"PASS: a kept 90817 shown; a game of {score} points kept and shown again")
+
+
+def main():
+    with lib.session(__doc__, 1, ("Xvfb", "xdotool", "xwd")) as (
+            (game_binary,), scratch, xserver):
+        runs = Runs(game_binary, scratch, xserver)
+        seeded(runs)
+        played(runs)
+
+
+if __name__ == "__main__":
+    lib.run_main(main)
