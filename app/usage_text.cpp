@@ -30,8 +30,8 @@ std::string UsageText(const std::string& settingsPath, const std::string& record
   text +=
       "\n"
       "Every option but --help, --version and --no-keep-record can also be set in the\n"
-      "settings file, one 'name = value' line each (window = true, scale = 2); a line\n"
-      "that starts with '#' is a comment. The command line wins over the file. The file is\n"
+      "settings file, one 'name = value' line each (window = true, scale = 2); lines\n"
+      "that start with '#' are comments. The command line wins over the file. It is\n"
       "$XDG_CONFIG_HOME/grindo-molax/grindo-molax.conf (default: ~/.config/...), here\n";
   // HOME="" or a relative HOME names no folder the file could be looked for in.
   text += settingsPath.empty() ? "  none: neither XDG_CONFIG_HOME nor HOME is an absolute path\n"
