@@ -3,6 +3,8 @@
 #if defined(GRINDO_HAVE_XSHM)
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+
+#include <csignal>
 #endif
 
 #include "platform/common/display_lost.h"
@@ -30,6 +32,10 @@ void EndOnIoExit(Display* /*display*/, void* /*user*/) {
 }  // namespace
 
 void WatchForLostDisplay() {
+  // Xlib writes to its socket without MSG_NOSIGNAL: a write to a server that
+  // has just gone would end the program by SIGPIPE before the I/O handler
+  // hears of it. Ignored, the write fails and the handler ends it in order.
+  std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(&EndOnIoError);
 }
 
