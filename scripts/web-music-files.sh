@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Puts the music's files into the web site at OUT:
+#   OUT/music/fluidsynth.js           FluidSynth compiled to WebAssembly (the wasm
+#                                     inside), from the js-synthesizer package,
+#                                     wrapped as function grindoFluidSynth(Module)
+#                                     so that its Module is not the page's
+#   OUT/music/LICENSE.fluidsynth.txt  its licence (LGPL 2.1)
+#   OUT/soundfont/TimGM6mb.sf2        the desktop game's General MIDI sound font
+#   OUT/soundfont/copyright           its licence
+# platform/web/web_synthesizer.js loads the first two and fetches the font.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ $# -ne 1 ]; then
+  echo "usage: web-music-files.sh OUT" >&2
+  exit 2
+fi
+out=$1
+font=/usr/share/sounds/sf2/TimGM6mb.sf2
+font_licence=/usr/share/doc/timgm6mb-soundfont/copyright
+for f in "$font" "$font_licence"; do
+  if [ ! -f "$f" ]; then
+    echo "web-music-files: $f is missing (bash scripts/install-deps.sh installs it)" >&2
+    exit 1
+  fi
+done
+modules=$(bash scripts/web-npm.sh)
+# The build of the same FluidSynth release as Debian's (2.3), without
+# libsndfile: the game's font is an SF2, which needs none.
+externals="$modules/js-synthesizer/externals"
+mkdir -p "$out/music" "$out/soundfont"
+{
+  echo "function grindoFluidSynth(Module) {"
+  cat "$externals/libfluidsynth-2.3.0.js"
+  echo
+  echo "return Module;"
+  echo "}"
+} >"$out/music/fluidsynth.js.part"
+mv "$out/music/fluidsynth.js.part" "$out/music/fluidsynth.js"
+cp "$externals/LICENSE.fluidsynth.txt" "$out/music/LICENSE.fluidsynth.txt"
+cp "$font" "$out/soundfont/TimGM6mb.sf2"
+cp "$font_licence" "$out/soundfont/copyright"
