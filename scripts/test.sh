@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test and runs them all:
-#   1. the ordinary tree: unit, integration and end-to-end tests;
+#   1. the ordinary tree: unit, integration and end-to-end tests, then the
+#      web site built once with emscripten and its browser tests in one
+#      headless Chromium (tests/browser/run.sh);
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer tree (LeakSanitizer
 #      included): every test but the end-to-end ones, a soak of one million
 #      frames of pseudo-random play through the replay tool, then the
@@ -21,6 +23,7 @@ jobs=$(nproc)
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
+bash tests/browser/run.sh build
 
 bash scripts/build.sh build-asan -DGRINDO_SANITIZE=ON -DGRINDO_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
