@@ -7,10 +7,12 @@
 
 namespace grindo {
 
-// BMP images read by SDL's BMP reader and converted to RGB565. This library
-// (with its .cpp) is the one place outside platform/sdl/ that uses SDL: it
-// needs no SDL subsystem, and both backends link it so that they read images
-// alike. Nothing SDL shows through this header.
+// BMP images read and converted to RGB565. On the desktop SDL's BMP reader
+// decodes them (bmp_file.cpp, the one place outside platform/sdl/ that uses
+// SDL: it needs no SDL subsystem, and both desktop backends link it so that
+// they read images alike); a build without SDL decodes them with our own
+// decoder (bmp_decoder.h), which gives the same pixels. Nothing SDL shows
+// through this header.
 namespace platform::bmp {
 
 // The largest BMP file read; larger ones are refused unread.
