@@ -63,8 +63,12 @@ class DemoRecorder {
   // temporary name or its /proc/self/fd link; then its name.
   std::string CurrentPath() const { return named_ ? path_ : ReadablePath(file_); }
 
- private:
+  // Writes the whole lines so far to the file now, for a reader that wants
+  // the recording up to this moment (the browser page's). False when a
+  // write failed, which stops the recording as any failed write does.
   bool Flush();
+
+ private:
   void Stop(const char* what, int error);
 
   Clock now_;

@@ -116,6 +116,12 @@ void DemoBeforeFrame() {
   recorder.EndFrame();
 }
 
+void FlushDemoRecording() {
+  if (recorder.Recording()) {
+    recorder.Flush();
+  }
+}
+
 void CloseDemoFiles() {
   recorder.Finish();
   player.Close();

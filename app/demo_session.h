@@ -31,6 +31,9 @@ void DemoBeforeFrame();
 // At every orderly end: the recording is completed, the script closed.
 void CloseDemoFiles();
 
+// Writes what the recording holds so far to its file (nothing without one).
+void FlushDemoRecording();
+
 // The header of a recording: the program and its version, the date, the
 // options in force, as comment lines.
 std::string RecordingHeader(const Options& inForce);

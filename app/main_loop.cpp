@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/shell_layers.h"
 #include "platform/clock.h"
+#include "platform/frame_yield.h"
 #include "platform/window.h"
 
 namespace grindo {
@@ -71,9 +72,12 @@ int RunMainLoop() {
     if (!DeadlinePassed(clock, now)) {
       // Low power: the same rule, but the time until a message or the
       // deadline is slept through; the next pass asks the queue and the
-      // clock again. Otherwise the loop busy-waits: no sleep.
+      // clock again. Otherwise the loop busy-waits: no sleep (in a browser
+      // page, which must hand back its thread, until the next refresh).
       if (waitBetweenFrames) {
         platform::WaitForMessageUntil(deadlineClock, clock.deadline);
+      } else {
+        platform::AwaitNextRefresh();
       }
       continue;
     }
