@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+// The page's side of the backend, written in JavaScript (web_page.js): what
+// the C++ side asks of the browser. The page in turn calls the functions
+// marked "called by the page" below.
+extern "C" {
+
+// Gives the browser its turn and resumes in the next display refresh
+// (requestAnimationFrame); answers that refresh's timestamp in milliseconds.
+// The program's stack is saved and restored around it (ASYNCIFY).
+double grindo_page_await_refresh();
+
+// Puts the rectangle (x, y, width, height) of the 640 x 480 RGBA picture at
+// rgba on the canvas.
+void grindo_page_present(const std::uint8_t* rgba, int x, int y, int width, int height);
+
+// Makes the page's sound output, which pulls the mixer through
+// grindo_web_mix once the player's first key press or click lets it start;
+// answers its sample rate, 0 when the browser has no sound output.
+int grindo_page_open_sound();
+void grindo_page_close_sound();
+
+// Lays the text over the picture and writes it to the console.
+void grindo_page_show_message(const char* text, const char* title);
+
+// Switches the browser's full screen on or off (within a key press).
+void grindo_page_toggle_full_screen();
+
+// Fills up to `count` pads (in the standard mapping) and answers how many.
+int grindo_page_read_gamepads(struct GrindoPadState* pads, int count);
+}
+
+// One game controller as the page reads it.
+struct GrindoPadState {
+  std::int32_t id;       // the browser's index of the pad
+  std::int32_t buttons;  // bit n: standard button n pressed
+  std::int32_t stickX;   // the left stick, -32768..32767 like SDL's axes
+  std::int32_t stickY;
+};
+
+namespace grindo::platform::web {
+
+inline constexpr int kPictureWidth = 640;
+inline constexpr int kPictureHeight = 480;
+
+}  // namespace grindo::platform::web

@@ -1,0 +1,110 @@
+#include <emscripten.h>
+
+#include <vector>
+
+#include "platform/common/mixer.h"
+#include "platform/sound.h"
+#include "platform/web/web_page.h"
+
+namespace grindo {
+
+// The sound device on the page's Web Audio output: the page pulls the shared
+// mixer block by block (grindo_web_mix) on the page's own thread, from the
+// first key press or click on; before that it pulls and drops the blocks
+// the time would have played, so that the effects and the music keep their
+// places.
+namespace platform {
+
+struct SoundDevice {};
+
+namespace {
+
+constexpr int kPageBlockFrames = 1024;
+
+SoundDevice* openDevice = nullptr;
+
+std::vector<float>& MixBlock() {
+  static std::vector<float> block;
+  return block;
+}
+
+}  // namespace
+
+SoundDevice* CreateSoundDevice() {
+  if (openDevice != nullptr) {
+    return nullptr;
+  }
+  const int sampleRate = grindo_page_open_sound();
+  if (sampleRate <= 0) {
+    return nullptr;
+  }
+  mixer::OpenDevice(sampleRate, kPageBlockFrames);
+  openDevice = new SoundDevice;
+  return openDevice;
+}
+
+// The browser shares its output with every other page: always granted.
+bool SetSoundCooperativeLevel(SoundDevice* /*device*/) {
+  return true;
+}
+
+SoundBuffer* CreateSoundBuffer(SoundDevice* device, const SoundFormat& format,
+                               std::uint32_t bytes) {
+  if (device == nullptr || device != openDevice) {
+    return nullptr;
+  }
+  return mixer::CreateBuffer(format, bytes);
+}
+
+SoundRegion LockSoundBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes) {
+  return mixer::LockBuffer(buffer, offset, bytes);
+}
+
+bool UnlockSoundBuffer(SoundBuffer* buffer, SoundRegion region, std::uint32_t bytesWritten) {
+  return mixer::UnlockBuffer(buffer, region, bytesWritten);
+}
+
+SoundBufferStatus GetSoundBufferStatus(SoundBuffer* buffer) {
+  return buffer != nullptr ? mixer::BufferStatus(*buffer) : SoundBufferStatus{};
+}
+
+// The page never takes a buffer's memory away.
+bool RestoreSoundBuffer(SoundBuffer* /*buffer*/) {
+  return true;
+}
+
+bool PlaySoundBuffer(SoundBuffer* buffer) {
+  return mixer::PlayBuffer(buffer);
+}
+
+void ReleaseSoundBuffer(SoundBuffer* buffer) {
+  mixer::DestroyBuffer(buffer);
+}
+
+void ReleaseSoundDevice(SoundDevice* device) {
+  if (device == nullptr || device != openDevice) {
+    return;
+  }
+  grindo_page_close_sound();
+  mixer::CloseDevice();
+  delete openDevice;
+  openDevice = nullptr;
+}
+
+}  // namespace platform
+
+}  // namespace grindo
+
+// Called by the page: mixes `frames` frames of interleaved stereo float and
+// answers where they are (valid until the next call); null while the device
+// is closed or for a count out of range.
+extern "C" EMSCRIPTEN_KEEPALIVE const float* grindo_web_mix(int frames) {
+  namespace platform = grindo::platform;
+  if (!platform::mixer::IsDeviceOpen() || frames <= 0 || frames > 16384) {
+    return nullptr;
+  }
+  std::vector<float>& block = platform::MixBlock();
+  block.resize(static_cast<std::size_t>(frames) * 2);
+  platform::mixer::Mix(block.data(), frames);
+  return block.data();
+}

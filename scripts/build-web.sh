@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the game for a browser page and writes it as a static site to OUT
+# (default build/web/): index.html at its root, the program (grindo-molax.js
+# and .wasm) and the page's script beside it, the data files in data/, the
+# demos in demos/, the music's synthesizer in music/ and the sound font with
+# its licence in soundfont/. Any static web server can serve the folder.
+#
+# The data files are made by the desktop tree's asset maker: this builds
+# only that (and the music files' copies) in the desktop tree, build/ or
+# GRINDO_NATIVE_BUILD, configuring it first when it is not yet. The
+# program is built by emscripten in build/web-tree (GRINDO_WEB_TREE).
+# Usage: scripts/build-web.sh [OUT]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/web}
+native=${GRINDO_NATIVE_BUILD:-build}
+tree=${GRINDO_WEB_TREE:-build/web-tree}
+jobs=$(nproc)
+# emscripten's optimizer needs Debian's node modules, also when another
+# Node.js comes first on PATH.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+for tool in emcmake emcc; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "build-web: $tool not found (bash scripts/install-deps.sh installs emscripten)" >&2
+    exit 1
+  fi
+done
+
+# The data files, from the desktop tree.
+mkdir -p "$native"
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRINDO_WERROR=ON \
+    > "$native.configure.log" 2>&1 || {
+    cat "$native.configure.log"
+    exit 1
+  }
+fi
+cmake --build "$native" --target game_data music_data -j "$jobs"
+
+# The program.
+mkdir -p "$tree"
+emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release -DGRINDO_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
+  > "$tree.configure.log" 2>&1 || {
+  cat "$tree.configure.log"
+  exit 1
+}
+cmake --build "$tree" -j "$jobs"
+
+# The site. Only what this script writes is replaced.
+mkdir -p "$out/data" "$out/demos"
+for file in index.html grindo-page.js grindo-molax.js grindo-molax.wasm; do
+  cp "$tree/web-site/$file" "$out/$file"
+done
+grep -Ev '^[[:space:]]*(#|$)' assets/data_files.txt | while read -r _kind name; do
+  cp "$native/bin/$name" "$out/data/$name"
+done
+cp "$native/bin/grindo-molax.png" "$out/grindo-molax.png"
+cp assets/demos/*.script "$out/demos/"
+bash scripts/web-music-files.sh "$out"
+echo "build-web: the site is in $out (serve it with: bash scripts/serve-web.sh $out)"
