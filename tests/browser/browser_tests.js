@@ -478,9 +478,10 @@ const cases = [
       steps[step] = (steps[step] || 0) + 1;
     }
     const rate = frames / seconds;
+    const refreshRate = (ticks.length - 1) / seconds;
     expect(Math.abs(rate - 60) <= 0.6,
-           `${frames} frames in ${seconds.toFixed(3)} s (${rate.toFixed(2)}/s); steps per refresh ` +
-           JSON.stringify(steps));
+           `${frames} frames in ${seconds.toFixed(3)} s (${rate.toFixed(2)}/s) at ` +
+           `${refreshRate.toFixed(2)} refreshes/s; frames per refresh ${JSON.stringify(steps)}`);
     const refreshes = ticks.length - 1;
     const odd = refreshes - (steps[1] || 0);
     expect(odd <= Math.max(1, refreshes / 100),
