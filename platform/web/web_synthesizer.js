@@ -26,7 +26,7 @@ mergeInto(LibraryManager.library, {
       GrindoSynth.fluidLoading = true;
       var failed = function(why) {
         GrindoSynth.fluidFailed = true;
-        console.error('music: FluidSynth could not be loaded (' + why + '); the music is silent');
+        console.warn('music: FluidSynth could not be loaded (' + why + '); the music is silent');
         GrindoSynth.settleAll();
       };
       var script = document.createElement('script');

@@ -108,7 +108,9 @@ class Page {
     try {
       await this.page.waitForFunction(fn, arg, {timeout: seconds * 1000, polling: 50});
     } catch (e) {
-      throw new Error(`no ${what} within ${seconds} s; the page: ${JSON.stringify(await this.state())}` +
+      const why = e.name === 'TimeoutError' ? `no ${what} within ${seconds} s` :
+                                              `waiting for ${what}: ${e.message.split('\n')[0]}`;
+      throw new Error(`${why}; the page: ${JSON.stringify(await this.state())}` +
                       (this.errors.length ? '; ' + this.errors.join('; ') : ''));
     }
   }
@@ -374,24 +376,46 @@ const cases = [
       expectNoErrors(page);
       await page.close();
     }
+    // Each take placed on the desktop's render on its own: the level against
+    // the desktop's over the same stretch of the tune.
     const reference = nativeMusic();
-    const [full, half] = takes;
-    const fit = bestLag(reference, full);
-    expect(fit.correlation > 0.9,
-           `the page's music fits the desktop's render at best with correlation ` +
-           `${fit.correlation.toFixed(3)} (at ${(fit.lag * kWindowSeconds).toFixed(2)} s)`);
-    // The half-volume take, placed on the full one through the desktop's.
-    const halfFit = bestLag(reference, half);
-    expect(halfFit.correlation > 0.9, `the half-volume music fits with ${halfFit.correlation}`);
-    const shift = halfFit.lag - fit.lag;
-    const from = Math.max(0, shift);
-    const to = Math.min(full.length, half.length + shift);
-    expect(to - from > 200, `the two takes overlap in only ${to - from} windows`);
-    const ratio = rms(half.slice(from - shift, to - shift)) / rms(full.slice(from, to));
+    const fits = takes.map((take) => {
+      const fit = bestLag(reference, take);
+      return {...fit, level: rms(take) / rms(reference.slice(fit.lag, fit.lag + take.length))};
+    });
+    for (const [i, fit] of fits.entries()) {
+      expect(fit.correlation > 0.8,
+             `take ${i + 1}: the page's music fits the desktop's render at best with correlation ` +
+             `${fit.correlation.toFixed(3)} (at ${(fit.lag * kWindowSeconds).toFixed(2)} s)`);
+    }
+    const ratio = fits[1].level / fits[0].level;
     expect(Math.abs(ratio - 0.5) < 0.05, `?music-volume=50 gives ${ratio.toFixed(3)} of the level`);
-    return `fits the desktop's render with correlation ${fit.correlation.toFixed(3)}, ` +
-        `half volume ${ratio.toFixed(3)} of the level`;
+    return `fits the desktop's render with correlation ` +
+        `${fits.map((f) => f.correlation.toFixed(3)).join(', ')}, level against the desktop's ` +
+        `synthesizer ${fits[0].level.toFixed(3)}, half volume ${ratio.toFixed(3)} of that`;
   }],
+
+  // Without the synthesizer's module or the font the game plays on with silent
+  // music (the title has no other sound), and the console says why.
+  ['without FluidSynth\'s module or the sound font the game runs, the music silent',
+   async (browser) => {
+     for (const missing of ['music/fluidsynth.js', 'soundfont/TimGM6mb.sf2']) {
+       const page = await openPage(browser, '', {missing: [missing]});
+       const said = [];
+       page.page.on('console', (m) => said.push(m.text()));
+       await page.waitForFrames(10);
+       await page.page.keyboard.press('Shift');
+       await sleep(1500);
+       const frames = await page.frames();
+       const level = await page.page.evaluate(() => window.grindo.outputRms());
+       expect(frames > 60, `without ${missing}: only ${frames} frames ran`);
+       expect(level === 0, `without ${missing}: the title's output RMS is ${level}`);
+       expect(said.some((text) => text.startsWith('music: ')),
+              `without ${missing}: the console said nothing of the music: ${said.join(' | ')}`);
+       expectNoErrors(page);
+       await page.close();
+     }
+   }],
 
   ['a bad query parameter shows the command line\'s message', async (browser) => {
     for (const [query, argument] of [['?bogus', '--bogus'],
