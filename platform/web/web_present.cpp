@@ -13,10 +13,7 @@ namespace platform::web {
 namespace {
 
 struct Canvas {
-  std::vector<std::uint16_t> shown;  // the picture on the canvas
   std::vector<std::uint8_t> rgba;
-  int width = 0;
-  int height = 0;
   int presents = 0;
 };
 
@@ -38,38 +35,42 @@ std::uint32_t Widen(std::uint16_t pixel) {
 
 }  // namespace
 
-ChangedRect FindChange(const std::vector<std::uint16_t>& before,
-                       const std::vector<std::uint16_t>& now, int width, int height) {
-  if (before.size() != now.size()) {
-    return ChangedRect{0, 0, width, height};
+std::vector<ChangedRect> FindChanges(const std::vector<std::uint16_t>& before,
+                                     const std::vector<std::uint16_t>& now, int width, int height) {
+  if (before.size() != now.size() || now.size() != static_cast<std::size_t>(width) * height) {
+    return {ChangedRect{0, 0, width, height}};
   }
-  int left = width;
-  int right = 0;
-  int top = height;
-  int bottom = 0;
-  for (int y = 0; y < height; ++y) {
-    const std::uint16_t* a = before.data() + static_cast<std::size_t>(y) * width;
-    const std::uint16_t* b = now.data() + static_cast<std::size_t>(y) * width;
-    if (std::memcmp(a, b, sizeof(std::uint16_t) * width) == 0) {
-      continue;
+  std::vector<ChangedRect> changes;
+  for (int band = 0; band < height; band += kBandRows) {
+    const int bandEnd = std::min(height, band + kBandRows);
+    int left = width;
+    int right = 0;
+    int top = bandEnd;
+    int bottom = band;
+    for (int y = band; y < bandEnd; ++y) {
+      const std::uint16_t* a = before.data() + static_cast<std::size_t>(y) * width;
+      const std::uint16_t* b = now.data() + static_cast<std::size_t>(y) * width;
+      if (std::memcmp(a, b, sizeof(std::uint16_t) * width) == 0) {
+        continue;
+      }
+      top = std::min(top, y);
+      bottom = y + 1;
+      int first = 0;
+      while (a[first] == b[first]) {
+        ++first;
+      }
+      int last = width - 1;
+      while (a[last] == b[last]) {
+        --last;
+      }
+      left = std::min(left, first);
+      right = std::max(right, last + 1);
     }
-    top = std::min(top, y);
-    bottom = y + 1;
-    int first = 0;
-    while (a[first] == b[first]) {
-      ++first;
+    if (bottom > top) {
+      changes.push_back(ChangedRect{left, top, right - left, bottom - top});
     }
-    int last = width - 1;
-    while (a[last] == b[last]) {
-      --last;
-    }
-    left = std::min(left, first);
-    right = std::max(right, last + 1);
   }
-  if (bottom == 0) {
-    return ChangedRect{};
-  }
-  return ChangedRect{left, top, right - left, bottom - top};
+  return changes;
 }
 
 void WidenRect(const std::uint16_t* picture, int width, const ChangedRect& rect,
@@ -92,13 +93,15 @@ void PresentSurface(const Surface& surface) {
   if (canvas.rgba.empty()) {
     canvas.rgba.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4, 0);
   }
-  const ChangedRect rect = FindChange(canvas.shown, surface.pixels, surface.width, surface.height);
-  if (rect.width == 0) {
-    return;
+  // The canvas starts black, as a new flip chain's buffers do.
+  static const std::vector<std::uint16_t> kNone;
+  const std::vector<std::uint16_t>& shown =
+      surface.backBuffer != nullptr ? surface.backBuffer->pixels : kNone;
+  for (const ChangedRect& rect :
+       FindChanges(shown, surface.pixels, surface.width, surface.height)) {
+    WidenRect(surface.pixels.data(), surface.width, rect, canvas.rgba.data());
+    grindo_page_present(canvas.rgba.data(), rect.x, rect.y, rect.width, rect.height);
   }
-  WidenRect(surface.pixels.data(), surface.width, rect, canvas.rgba.data());
-  canvas.shown = surface.pixels;
-  grindo_page_present(canvas.rgba.data(), rect.x, rect.y, rect.width, rect.height);
 }
 
 int PresentCount() {

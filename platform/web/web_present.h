@@ -7,8 +7,12 @@
 
 namespace grindo {
 
-// The picture's way onto the page's canvas: only the part that changed
-// since the last present is widened from RGB565 to RGBA and put there.
+// The picture's way onto the page's canvas: only the parts that changed
+// since the last present are widened from RGB565 to RGBA and put there.
+// The flip chain's back buffer holds the picture shown before, so the new
+// one is compared with it, band by band of rows: a frame whose changes lie
+// far apart (the figures at both ends of the board) puts a few narrow
+// rectangles, not one that spans the screen.
 namespace platform::web {
 
 struct ChangedRect {
@@ -18,10 +22,14 @@ struct ChangedRect {
   int height = 0;
 };
 
-// The bounding rectangle of the pixels in which `now` differs from
-// `before` (both width x height); the whole picture when before is empty.
-ChangedRect FindChange(const std::vector<std::uint16_t>& before,
-                       const std::vector<std::uint16_t>& now, int width, int height);
+inline constexpr int kBandRows = 16;
+
+// For each band of kBandRows rows (the last one may be shorter), the
+// bounding rectangle of the pixels in which `now` differs from `before`
+// (both width x height); bands without a change are left out. The whole
+// picture, as one rectangle, when the sizes differ.
+std::vector<ChangedRect> FindChanges(const std::vector<std::uint16_t>& before,
+                                     const std::vector<std::uint16_t>& now, int width, int height);
 
 // Widens the rectangle of the RGB565 picture into the RGBA one (width
 // pixels a row, alpha opaque), the low bits repeating the high ones so that
