@@ -409,7 +409,8 @@ const cases = [
        const frames = await page.frames();
        const level = await page.page.evaluate(() => window.grindo.outputRms());
        expect(frames > 60, `without ${missing}: only ${frames} frames ran`);
-       expect(level === 0, `without ${missing}: the title's output RMS is ${level}`);
+       // FluidSynth's reverb keeps a tiny offset against denormals: inaudible.
+       expect(level < 1e-6, `without ${missing}: the title's output RMS is ${level}`);
        expect(said.some((text) => text.startsWith('music: ')),
               `without ${missing}: the console said nothing of the music: ${said.join(' | ')}`);
        expectNoErrors(page);
