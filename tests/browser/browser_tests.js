@@ -60,7 +60,7 @@ function captureSound() {
       if (capture.on && capture.frames < capture.limit) {
         const out = event.outputBuffer;
         capture.rate = context.sampleRate;
-        capture.blocks.push([Array.from(out.getChannelData(0)), Array.from(out.getChannelData(1))]);
+        capture.blocks.push([out.getChannelData(0).slice(), out.getChannelData(1).slice()]);
         capture.frames += out.length;
       }
     });
@@ -191,20 +191,26 @@ async function captured(page, seconds) {
     const capture = window.grindoTestCapture;
     return capture.rate > 0 && capture.frames >= s * capture.rate;
   }, seconds, seconds + 10);
-  const {rate, blocks} = await page.page.evaluate(() => {
+  // Interleaved in the page and sent as the floats' bytes.
+  const {rate, bytes} = await page.page.evaluate(() => {
     const capture = window.grindoTestCapture;
     capture.on = false;
-    return {rate: capture.rate, blocks: capture.blocks};
-  });
-  const frames = blocks.reduce((n, block) => n + block[0].length, 0);
-  const samples = new Float32Array(2 * frames);
-  let at = 0;
-  for (const [left, right] of blocks) {
-    for (let i = 0; i < left.length; ++i, ++at) {
-      samples[2 * at] = left[i];
-      samples[2 * at + 1] = right[i];
+    const samples = new Float32Array(2 * capture.frames);
+    let at = 0;
+    for (const [left, right] of capture.blocks) {
+      for (let i = 0; i < left.length; ++i, ++at) {
+        samples[2 * at] = left[i];
+        samples[2 * at + 1] = right[i];
+      }
     }
-  }
+    const raw = new Uint8Array(samples.buffer);
+    let text = '';
+    for (let i = 0; i < raw.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, raw.subarray(i, i + 0x8000));
+    }
+    return {rate: capture.rate, bytes: btoa(text)};
+  });
+  const samples = new Float32Array(Uint8Array.from(Buffer.from(bytes, 'base64')).buffer);
   return {rate, samples};
 }
 
