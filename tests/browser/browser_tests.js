@@ -401,6 +401,24 @@ const cases = [
         `synthesizer ${fits[0].level.toFixed(3)}, half volume ${ratio.toFixed(3)} of that`;
   }],
 
+  ['a new game starts the music again from its beginning', async (browser) => {
+    const page = await openPage(browser, '?effects-volume=0', {capture: true});
+    await page.waitForFrames(10);
+    await page.page.keyboard.press('Shift');
+    await page.waitFor('sound output', () => window.grindo.outputRms() > 0, null, 10);
+    await sleep(3000);  // the title's music well under way
+    await page.page.keyboard.press('Space');
+    const {rate, samples} = await captured(page, 5);
+    expectNoErrors(page);
+    await page.close();
+    const fit = bestLag(nativeMusic(), envelope(samples, rate));
+    const at = fit.lag * kWindowSeconds;
+    expect(fit.correlation > 0.8 && at < 0.5,
+           `after Space the music fits the desktop's render ${at.toFixed(2)} s in, with ` +
+           `correlation ${fit.correlation.toFixed(3)}`);
+    return `the music ${at.toFixed(2)} s in after Space, correlation ${fit.correlation.toFixed(3)}`;
+  }],
+
   // Without the synthesizer's module or the font the game plays on with silent
   // music (the title has no other sound), and the console says why.
   ['without FluidSynth\'s module or the sound font the game runs, the music silent',
