@@ -11,8 +11,13 @@
 # program is built by emscripten in build/web-tree (GRINDO_WEB_TREE).
 # Usage: scripts/build-web.sh [OUT]
 set -euo pipefail
+# OUT is taken from where the script was started; the default lies in the tree.
+out=
+if [ $# -ge 1 ]; then
+  out=$(realpath -m -- "$1")
+fi
 cd "$(dirname "$0")/.."
-out=${1:-build/web}
+out=${out:-build/web}
 native=${GRINDO_NATIVE_BUILD:-build}
 tree=${GRINDO_WEB_TREE:-build/web-tree}
 jobs=$(nproc)

@@ -3,8 +3,12 @@
 # on http://127.0.0.1:8000/ (PORT to change it), for this machine only.
 # Usage: scripts/serve-web.sh [SITE]
 set -euo pipefail
+site=
+if [ $# -ge 1 ]; then
+  site=$(realpath -m -- "$1")
+fi
 cd "$(dirname "$0")/.."
-site=${1:-build/web}
+site=${site:-build/web}
 port=${PORT:-8000}
 if [ ! -f "$site/index.html" ]; then
   echo "serve-web: no site in $site (bash scripts/build-web.sh writes it)" >&2
