@@ -66,8 +66,9 @@ void KeepAside(RecordingFile& file, const std::string& path, int error, std::str
   takenName = file.temporaryName;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string kept = NameBeside(path, kKeptTag, attempt);
-    if (renameat2(AT_FDCWD, file.temporaryName.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) ==
-        0) {
+    // A new name and then the old one let go: never over a file of that name.
+    if (link(file.temporaryName.c_str(), kept.c_str()) == 0) {
+      unlink(file.temporaryName.c_str());
       takenName = kept;
       file.temporaryName.clear();
       break;

@@ -30,6 +30,10 @@ std::vector<float>& MixBlock() {
 
 }  // namespace
 
+// The page's output opens without any device of the machine's (the browser
+// starts it at the first gesture), so a silent stand-in is never needed.
+void AllowSilentSoundDevice(bool /*allowed*/) {}
+
 SoundDevice* CreateSoundDevice() {
   if (openDevice != nullptr) {
     return nullptr;
