@@ -103,7 +103,10 @@ def seeded(runs):
 def played(runs):
     state = os.path.join(runs.scratch, "played")
     path = os.path.join(state, "grindo-molax", "record")
-    game = runs.start(state, "--keep-record")
+    # The long wait for the game's end sleeps between frames instead of
+    # keeping a processor busy: the same frames, the test machine's cores
+    # free for the other tests meanwhile.
+    game = runs.start(state, "--keep-record", "--low-power")
     with lib.closing_game(game):
         expect("the first title's record with nothing kept",
                runs.wait_for_title(10, "the screen never showed the title screen"), 0)
