@@ -30,6 +30,18 @@ void grindo_page_toggle_full_screen();
 
 // Fills up to `count` pads (in the standard mapping) and answers how many.
 int grindo_page_read_gamepads(struct GrindoPadState* pads, int count);
+
+// The browser's local storage (window.localStorage), for platform/local_store.h.
+// Reads the item `name`: answers its length in UTF-8 bytes, having copied it
+// to text when that length is below capacity, -1 when there is none, and -2
+// when the browser refused, with why in problem (at most problemCapacity
+// bytes with the ending zero).
+int grindo_page_read_local(const char* name, char* text, int capacity, char* problem,
+                           int problemCapacity);
+// Sets the item `name` to text: 1 when done, 0 when refused (a full or
+// disabled storage), with why in problem.
+int grindo_page_replace_local(const char* name, const char* text, char* problem,
+                              int problemCapacity);
 }
 
 // One game controller as the page reads it.

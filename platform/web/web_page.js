@@ -44,4 +44,45 @@ mergeInto(LibraryManager.library, {
   grindo_page_read_gamepads: function(pads, count) {
     return Module.grindoPage.readGamepads(HEAP32, pads >> 2, count);
   },
+  // Local storage may be absent (null) or throw at every use when the
+  // player has disabled it, and throws when full: each is a refusal.
+  $grindoLocalStorage: function() {
+    const storage = window.localStorage;
+    if (!storage) {
+      throw new Error('the browser keeps no local storage for this page');
+    }
+    return storage;
+  },
+  $grindoRefusal: function(error, problem, problemCapacity) {
+    const name = error && error.name && error.name !== 'Error' ? error.name + ': ' : '';
+    stringToUTF8(name + String(error && error.message ? error.message : error), problem,
+                 problemCapacity);
+  },
+  grindo_page_read_local__deps: ['$grindoLocalStorage', '$grindoRefusal'],
+  grindo_page_read_local: function(name, text, capacity, problem, problemCapacity) {
+    try {
+      const item = grindoLocalStorage().getItem(UTF8ToString(name));
+      if (item === null) {
+        return -1;
+      }
+      const length = lengthBytesUTF8(item);
+      if (length < capacity) {
+        stringToUTF8(item, text, capacity);
+      }
+      return length;
+    } catch (error) {
+      grindoRefusal(error, problem, problemCapacity);
+      return -2;
+    }
+  },
+  grindo_page_replace_local__deps: ['$grindoLocalStorage', '$grindoRefusal'],
+  grindo_page_replace_local: function(name, text, problem, problemCapacity) {
+    try {
+      grindoLocalStorage().setItem(UTF8ToString(name), UTF8ToString(text));
+      return 1;
+    } catch (error) {
+      grindoRefusal(error, problem, problemCapacity);
+      return 0;
+    }
+  },
 });
