@@ -25,7 +25,8 @@ struct KeptRecordReading {
 };
 
 // Where the best score is kept: a file in the native game
-// (app/kept_record_file.h), the browser's local storage in a browser build.
+// (app/kept_record_file.h), the browser's local storage in a browser build
+// (app/kept_record_local.h).
 // The text kept is the one of app/kept_record_format.h.
 class KeptRecordStore {
  public:
@@ -40,6 +41,11 @@ class KeptRecordStore {
   // was kept then stays as it was.
   virtual bool KeepHigher(std::uint32_t score, std::string& problem) = 0;
 };
+
+// The program's store, chosen by the build: a file in the native game
+// (kept_record_file_store.cpp), the browser's local storage in the browser
+// build (kept_record_local_store.cpp). Made when first asked for.
+KeptRecordStore& ProgramKeptRecordStore();
 
 // At start-up, before the first frame: when the options ask for a kept
 // record (and no demo plays), reads it from `store` into gameState.record

@@ -1,9 +1,6 @@
-#include <cstdlib>
-
 #include "app/demo_session.h"
 #include "app/game_layers.h"
-#include "app/kept_record_file.h"
-#include "app/kept_record_format.h"
+#include "app/kept_record.h"
 #include "app/startup_options.h"
 #include "app/win_main.h"
 #include "platform/window.h"
@@ -25,8 +22,7 @@ int main(int argc, char** argv) {
   if (!OpenDemoFiles()) {
     return kExitDemoRefused;
   }
-  KeptRecordFile keptRecord(KeptRecordPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
-  StartKeptRecord(keptRecord);
+  StartKeptRecord(ProgramKeptRecordStore());
   InstallShellLayers(GameLayers());
   const int exitCode =
       WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);

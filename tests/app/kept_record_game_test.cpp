@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/kept_record_file.h"
 #include "app/kept_record_format.h"
+#include "app/kept_record_local.h"
 #include "app/options.h"
 #include "app/script_keys.h"
 #include "game/game_state.h"
+#include "platform/headless/headless_local_store.h"
 #include "platform/headless/headless_window.h"
 #include "tests/app/headless_game.h"
 #include "tests/app/headless_records.h"
@@ -41,7 +44,8 @@ class KeptRecordGameTest : public ::testing::Test {
 
   // Runs the program with the keyboard playing the frame lines of the game
   // to game over, then Escape; `kept` gets the record file's text as each
-  // frame ends its drawing (before the program keeps a new best) and
+  // frame ends its drawing (before the program keeps a new best; keptText
+  // reads it) and
   // `records` the game's record then.
   void PlayTheGameOver() {
     const std::vector<std::string> lines = FrameLines(GRINDO_GAME_OVER_SCRIPT);
@@ -49,7 +53,7 @@ class KeptRecordGameTest : public ::testing::Test {
     kept.clear();
     records.clear();
     game.afterFrame = [&](long long frame) {
-      kept.push_back(ReadWhole(path));
+      kept.push_back(keptText());
       records.push_back(gameState.record);
       const size_t next = static_cast<size_t>(frame) + 1;
       if (next >= lines.size()) {
@@ -71,6 +75,7 @@ class KeptRecordGameTest : public ::testing::Test {
   ScratchFolder folder;
   std::string path = folder.Path("state/grindo-molax/record");
   KeptRecordFile store{path};
+  std::function<std::string()> keptText = [this] { return ReadWhole(path); };
   HeadlessGame game;
   std::vector<std::string> kept;
   std::vector<std::uint32_t> records;
@@ -118,6 +123,32 @@ TEST_F(KeptRecordGameTest, ADemoPlayedNeitherReadsNorWritesIt) {
   EXPECT_EQ(game.trace, expected);
   EXPECT_EQ(ReadWhole(path), KeptRecordText(5));
   EXPECT_FALSE(std::filesystem::exists(path + ".lock")) << "the store was used";
+}
+
+// The browser build's store on the headless twin's local store: the same
+// game keeps its score under the key in the same frame, and the next run
+// starts from it.
+TEST_F(KeptRecordGameTest, InTheLocalStoreAGameOverKeepsItsScoreAndTheNextRunStartsFromIt) {
+  platform::headless::ClearLocalTexts();
+  KeptRecordLocalStore local;
+  game.keptRecord = &local;
+  keptText = [] { return platform::headless::LocalText(kKeptRecordLocalKey).value_or(""); };
+  options.keepRecord = true;
+
+  PlayTheGameOver();
+  ASSERT_EQ(records.back(), 19u);
+  size_t raised = 0;
+  while (raised < records.size() && records[raised] == 0) {
+    ++raised;
+  }
+  ASSERT_LT(raised + 1, records.size());
+  EXPECT_EQ(kept[raised], "") << "kept before the title frame that raised the record";
+  EXPECT_EQ(kept[raised + 1], KeptRecordText(19)) << "not kept right after that frame";
+
+  PlayTheGameOver();
+  EXPECT_EQ(records.front(), 19u) << "the next run's title shows the kept record";
+  EXPECT_FALSE(std::filesystem::exists(path)) << "the file store was used";
+  platform::headless::ClearLocalTexts();
 }
 
 }  // namespace
