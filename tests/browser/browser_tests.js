@@ -558,6 +558,98 @@ const cases = [
   }],
 ];
 
+// --- The kept best score in local storage ----------------------------------
+
+// A page whose local storage holds `kept` under the record's key (nothing
+// when null) before the program starts; its console's lines are gathered.
+const kRecordKey = 'grindo-molax-record';
+
+async function openPageWithKept(browser, query, kept) {
+  const context = await browser.newContext({viewport: {width: kWidth, height: kHeight},
+                                            deviceScaleFactor: 1});
+  openContexts.add(context);
+  const page = new Page(context, await context.newPage());
+  page.lines = [];
+  page.page.on('console', (message) => page.lines.push(message.text()));
+  await page.page.addInitScript(({key, text}) => {
+    if (text !== null && location.protocol.startsWith('http')) {
+      localStorage.setItem(key, text);
+    }
+  }, {key: kRecordKey, text: kept});
+  await page.page.goto(site.url + query, {timeout: 15000});
+  return page;
+}
+
+// The pixels of the canvas that differ from the replay tool's frame.
+function differingPixels(actual, expectedPng) {
+  const expected = decodePng(fs.readFileSync(expectedPng));
+  const differing = [];
+  for (let i = 0; i < actual.width * actual.height; ++i) {
+    for (let c = 0; c < 3; ++c) {
+      if (actual.rgba[4 * i + c] !== expected.rgba[4 * i + c]) {
+        differing.push({x: i % actual.width, y: Math.floor(i / actual.width)});
+        break;
+      }
+    }
+  }
+  return differing;
+}
+
+// The title after 30 frames against the replay of the page's own recording,
+// which starts from a record of 0, and what local storage holds then.
+async function keptRecordTitle(browser, query, kept, name) {
+  const page = await openPageWithKept(browser, query, kept);
+  await page.waitForFrames(30);
+  const picture = await page.picture();
+  const stored = await page.page.evaluate((key) => localStorage.getItem(key), kRecordKey);
+  const replay = replayFrames(await page.page.evaluate(() => window.grindo.recording()), name);
+  const index = picture.frames - 1;
+  expect(fs.existsSync(replay.frame(index)), `${name}: the replay has no frame ${index}`);
+  const differing = differingPixels(picture, replay.frame(index));
+  await page.close();
+  return {differing, stored, lines: page.lines, errors: page.errors};
+}
+
+const keptRecordCases = [
+  ['?keep-record shows the score kept in local storage; without it nothing is read or written',
+   async (browser) => {
+     const kept = 'grindo-molax record 1\n12345\n';
+     // The record's five digits end with the units' glyph at x 436 on the
+     // row of glyphs at y 240.
+     const shown = await keptRecordTitle(browser, '?keep-record', kept, 'kept-shown');
+     expect(shown.differing.length > 0, '?keep-record: the title shows the record of 0');
+     const outside = shown.differing.filter((p) => p.x < 436 - 4 * 16 || p.x >= 436 + 16 || p.y < 240 ||
+                                                  p.y >= 240 + 16);
+     expect(outside.length === 0, `?keep-record: ${outside.length} pixels differ outside the ` +
+                                  `record's digits, first ${JSON.stringify(outside[0])}`);
+     expect(shown.stored === kept, `?keep-record changed the kept text to ${shown.stored}`);
+     expect(shown.errors.length === 0, 'the page reported: ' + shown.errors.join('; '));
+
+     for (const query of ['', '?keep-record&no-keep-record']) {
+       const plain = await keptRecordTitle(browser, query, kept, 'kept-plain' + query.length);
+       expect(plain.differing.length === 0,
+              `'${query}': ${plain.differing.length} pixels differ from the replay's title`);
+       expect(plain.stored === kept, `'${query}': the kept text became ${plain.stored}`);
+     }
+
+     const none = await keptRecordTitle(browser, '?keep-record', null, 'kept-none');
+     expect(none.differing.length === 0, 'nothing kept: the title is not the replay\'s');
+     expect(none.stored === null, `nothing kept: the page wrote ${none.stored}`);
+     expect(none.errors.length === 0, 'the page reported: ' + none.errors.join('; '));
+
+     const bad = await keptRecordTitle(browser, '?keep-record', 'grindo-molax record 1\n-5\n',
+                                       'kept-bad');
+     expect(bad.differing.length === 0, 'a bad kept text: the title is not the replay\'s');
+     expect(bad.stored === 'grindo-molax record 1\n-5\n', 'a bad kept text was replaced');
+     const told = bad.lines.filter((line) => line.includes('kept best score'));
+     expect(told.length === 1 && told[0] === 'grindo-molax: ignoring the kept best score: ' +
+                                              'local storage key grindo-molax-record: the ' +
+                                              'score is negative',
+            `a bad kept text: the console said ${JSON.stringify(told)}`);
+   }],
+];
+cases.push(...keptRecordCases);
+
 // --- Running ---------------------------------------------------------------
 
 let site = null;
