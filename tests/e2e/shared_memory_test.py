@@ -135,7 +135,12 @@ def check_removed_at_once(game_binary, scratch):
     log = os.path.join(folder, "strace.log")
     xserver = lib.XServer(scratch)
     try:
-        prefix = ["strace", "-f", "-qq", "-o", log, "-e", f"trace={TRACED_CALLS}"]
+        # Each start has a log of its own, named after the tracer's pid: a
+        # start the X server refused and the one made again never write
+        # into the same file.
+        prefix = ["sh", "-c", 'log=$1 calls=$2; shift 2; '
+                  'exec strace -f -qq -o "$log.$$" -e "trace=$calls" "$@"',
+                  "sh", log, TRACED_CALLS]
         # A sanitizer build's leak check cannot run under a tracer.
         options = [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]
         no_leak_check = {"ASAN_OPTIONS": ":".join(option for option in options if option)}
@@ -148,6 +153,7 @@ def check_removed_at_once(game_binary, scratch):
             pid = traced_child(game.process.pid)
             attached = lib.wait_until(lambda: attachments_of(pid) == [2, 2], 20)
             lib.end_with_escape(game, xserver, 10, window)
+        log = f"{log}.{game.process.pid}"
     finally:
         xserver.close()
     calls = traced_calls(log)
