@@ -15,6 +15,7 @@ hears of it, and the server still attaches it.
 Usage: shared_memory_test.py GAME_BINARY
 """
 
+import glob
 import os
 import re
 import subprocess
@@ -91,17 +92,21 @@ def check_path(game_binary, scratch, name, xserver_options, expected):
 # removal is traced, with every call that talks to the X server or waits.
 TRACED_CALLS = "shmget,shmat,shmctl,shmdt,write,writev,sendmsg,sendto,read,readv,recvmsg," \
                "recvfrom,poll,ppoll,select,pselect6"
-TRACE_LINE = re.compile(r"^(\d+) +(\w+)\((.*)\) += (-?\w+)")
+TRACE_LINE = re.compile(r"^(\w+)\((.*)\) += (-?\w+)")
 
 
 def traced_calls(log):
-    """(thread, call, arguments, result) of each whole call in an strace log."""
+    """(thread, call, arguments, result) of each whole call in the strace
+    logs of one start, a log for each thread (strace -ff: no thread's call is
+    ever split by another's), each thread's calls in their order."""
     calls = []
-    with open(log, errors="replace") as lines:
-        for line in lines:
-            found = TRACE_LINE.match(line)
-            if found:
-                calls.append(found.groups())
+    for path in sorted(glob.glob(f"{log}.*")):
+        thread = path.rsplit(".", 1)[1]
+        with open(path, errors="replace") as lines:
+            for line in lines:
+                found = TRACE_LINE.match(line)
+                if found:
+                    calls.append((thread, *found.groups()))
     return calls
 
 
@@ -139,7 +144,7 @@ def check_removed_at_once(game_binary, scratch):
         # start the X server refused and the one made again never write
         # into the same file.
         prefix = ["sh", "-c", 'log=$1 calls=$2; shift 2; '
-                  'exec strace -f -qq -o "$log.$$" -e "trace=$calls" "$@"',
+                  'exec strace -ff -qq -o "$log.$$" -e "trace=$calls" "$@"',
                   "sh", log, TRACED_CALLS]
         # A sanitizer build's leak check cannot run under a tracer.
         options = [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]
