@@ -39,6 +39,10 @@ grindo_target_defaults(grindo-molax)
 target_include_directories(grindo-molax PRIVATE ${PROJECT_SOURCE_DIR} ${GRINDO_GENERATED_DIR}
                                                 ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(grindo-molax PRIVATE GRINDO_YIELD_BETWEEN_FRAMES)
+# WebAssembly's 128-bit SIMD (every current browser has it): the keyed
+# copies' vector lanes and the picture's row scans become single instructions
+# instead of eight scalar ones each.
+target_compile_options(grindo-molax PRIVATE -msimd128)
 
 set(GRINDO_WEB_LIBRARIES ${PROJECT_SOURCE_DIR}/platform/web/web_page.js)
 if(EXISTS ${PROJECT_SOURCE_DIR}/platform/web/web_synthesizer.js)
@@ -46,6 +50,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/platform/web/web_synthesizer.js)
 endif()
 set(GRINDO_WEB_LINK_OPTIONS
     -sENVIRONMENT=web
+    -msimd128
     -sASYNCIFY
     "-sASYNCIFY_IMPORTS=['grindo_page_await_refresh']"
     -sASYNCIFY_IGNORE_INDIRECT=1

@@ -33,6 +33,27 @@ std::uint32_t Widen(std::uint16_t pixel) {
   return r | (g << 8) | (b << 16) | 0xff000000u;  // RGBA in memory order
 }
 
+// Whether two rows hold the same pixels. The library's memcmp goes byte by
+// byte in WebAssembly; this folds the differences of whole words with no
+// early exit, which the compiler turns into vector instructions, and the
+// whole picture is compared on every frame.
+bool SameRow(const std::uint16_t* a, const std::uint16_t* b, int width) {
+  constexpr int kPixelsPerWord = sizeof(std::uint64_t) / sizeof(std::uint16_t);
+  std::uint64_t differs = 0;
+  int x = 0;
+  for (; x + kPixelsPerWord <= width; x += kPixelsPerWord) {
+    std::uint64_t left;
+    std::uint64_t right;
+    std::memcpy(&left, a + x, sizeof left);
+    std::memcpy(&right, b + x, sizeof right);
+    differs |= left ^ right;
+  }
+  for (; x < width; ++x) {
+    differs |= static_cast<std::uint64_t>(a[x] ^ b[x]);
+  }
+  return differs == 0;
+}
+
 }  // namespace
 
 std::vector<ChangedRect> FindChanges(const std::vector<std::uint16_t>& before,
@@ -50,7 +71,7 @@ std::vector<ChangedRect> FindChanges(const std::vector<std::uint16_t>& before,
     for (int y = band; y < bandEnd; ++y) {
       const std::uint16_t* a = before.data() + static_cast<std::size_t>(y) * width;
       const std::uint16_t* b = now.data() + static_cast<std::size_t>(y) * width;
-      if (std::memcmp(a, b, sizeof(std::uint16_t) * width) == 0) {
+      if (SameRow(a, b, width)) {
         continue;
       }
       top = std::min(top, y);
