@@ -5,9 +5,11 @@
 #                                     wrapped as function grindoFluidSynth(Module)
 #                                     so that its Module is not the page's
 #   OUT/music/LICENSE.fluidsynth.txt  its licence (LGPL 2.1)
+#   OUT/music/synth-worker.js         the synthesizer's thread, which loads it
+#                                     (platform/web/web_synth_worker.js)
 #   OUT/soundfont/TimGM6mb.sf2        the desktop game's General MIDI sound font
 #   OUT/soundfont/copyright           its licence
-# platform/web/web_synthesizer.js loads the first two and fetches the font.
+# The worker loads the module and fetches the font.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -ne 1 ]; then
@@ -37,5 +39,6 @@ mkdir -p "$out/music" "$out/soundfont"
 } >"$out/music/fluidsynth.js.part"
 mv "$out/music/fluidsynth.js.part" "$out/music/fluidsynth.js"
 cp "$externals/LICENSE.fluidsynth.txt" "$out/music/LICENSE.fluidsynth.txt"
+cp platform/web/web_synth_worker.js "$out/music/synth-worker.js"
 cp "$font" "$out/soundfont/TimGM6mb.sf2"
 cp "$font_licence" "$out/soundfont/copyright"

@@ -376,7 +376,9 @@ const cases = [
       const page = await openPage(browser, query, {capture: true});
       await page.waitForFrames(10);
       await page.page.keyboard.press('Shift');  // a gesture the game does not take
-      await page.waitFor('sound output', () => window.grindo.outputRms() > 0, null, 10);
+      // The music heard, not the synthesizer's silence before its font is in
+      // (its reverb keeps a tiny offset against denormals).
+      await page.waitFor('music', () => window.grindo.outputRms() > 1e-3, null, 10);
       const {rate, samples} = await captured(page, seconds);
       takes.push(envelope(samples, rate));
       expectNoErrors(page);
@@ -411,7 +413,14 @@ const cases = [
     const {rate, samples} = await captured(page, 5);
     expectNoErrors(page);
     await page.close();
-    const fit = bestLag(nativeMusic(), envelope(samples, rate));
+    // The synthesizer renders on its own thread: the new music may begin a
+    // block after the capture does (at most 0.1 s), in silence before it.
+    const heard = envelope(samples, rate);
+    let begins = 0;
+    while (begins < 10 && heard[begins] < 1e-3) {
+      ++begins;
+    }
+    const fit = bestLag(nativeMusic(), heard.slice(begins));
     const at = fit.lag * kWindowSeconds;
     expect(fit.correlation > 0.8 && at < 0.5,
            `after Space the music fits the desktop's render ${at.toFixed(2)} s in, with ` +
