@@ -20,7 +20,9 @@ mergeInto(LibraryManager.library, {
     // busy moment of the machine. A tempo sent takes effect that much later;
     // a play or a stop at once.
     leadFrames: 8192,
-    requestFrames: 1024,
+    // Few and large: each message costs the page's thread more than copying
+    // its samples.
+    requestFrames: 4096,
 
     // The worker resolves URLs against its own, in music/: the font's is
     // given whole.
