@@ -26,7 +26,8 @@ list(APPEND GRINDO_WEB_SOURCES
      ${PROJECT_SOURCE_DIR}/demo/script_writer.cpp
      ${PROJECT_SOURCE_DIR}/platform/bmp/bmp_header.cpp
      ${PROJECT_SOURCE_DIR}/platform/bmp/bmp_decoder.cpp
-     ${PROJECT_SOURCE_DIR}/platform/synth/performance.cpp)
+     ${PROJECT_SOURCE_DIR}/platform/synth/performance.cpp
+     ${PROJECT_SOURCE_DIR}/platform/synth/synth_music.cpp)
 foreach(source options option_table command_line settings_file usage_text startup_options
                game_version application demo_player demo_recorder demo_session recording_file
                kept_record kept_record_format kept_record_local kept_record_local_store main_loop

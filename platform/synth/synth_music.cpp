@@ -1,5 +1,7 @@
-// The music performance of the real backend: the shared performance at the
-// output device's rate with the system's sound fonts.
+// The music performance of the desktop and the page alike: the shared
+// performance at the output's rate with the sound fonts the backend finds
+// (synth::DefaultSoundFontPaths). The headless backend has its own, with
+// its fault checks.
 #include "platform/audio_output.h"
 #include "platform/music_synth.h"
 #include "platform/synth/performance.h"
