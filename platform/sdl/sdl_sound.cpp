@@ -74,31 +74,6 @@ SoundBuffer* CreateSoundBuffer(SoundDevice* device, const SoundFormat& format,
   return mixer::CreateBuffer(format, bytes);
 }
 
-SoundRegion LockSoundBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes) {
-  return mixer::LockBuffer(buffer, offset, bytes);
-}
-
-bool UnlockSoundBuffer(SoundBuffer* buffer, SoundRegion region, std::uint32_t bytesWritten) {
-  return mixer::UnlockBuffer(buffer, region, bytesWritten);
-}
-
-SoundBufferStatus GetSoundBufferStatus(SoundBuffer* buffer) {
-  return buffer != nullptr ? mixer::BufferStatus(*buffer) : SoundBufferStatus{};
-}
-
-// SDL never takes a buffer's memory away, so there is nothing to give back.
-bool RestoreSoundBuffer(SoundBuffer* /*buffer*/) {
-  return true;
-}
-
-bool PlaySoundBuffer(SoundBuffer* buffer) {
-  return mixer::PlayBuffer(buffer);
-}
-
-void ReleaseSoundBuffer(SoundBuffer* buffer) {
-  mixer::DestroyBuffer(buffer);
-}
-
 void ReleaseSoundDevice(SoundDevice* device) {
   if (device == nullptr || device != openDevice) {
     return;

@@ -2,7 +2,8 @@
 
 namespace grindo {
 
-// The page runs on the browser's one thread: nothing to open.
+// Neither the desktop nor the page needs anything opened per thread (the
+// headless backend records the calls instead).
 namespace platform {
 
 bool OpenThreadLibrary() {
