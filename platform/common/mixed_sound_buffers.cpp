@@ -1,13 +1,19 @@
-// The sound buffers of the desktop and the page alike: each one a buffer of
-// the shared mixer. Creating one and the device under it stay with each
-// backend, which alone knows its open device; the headless backend has its
-// own, with its fault checks.
+// The sound buffers of the desktop and the page alike, each one a buffer of
+// the shared mixer, and the device's sharing with other programs. Creating a
+// buffer and the device under it stay with each backend, which alone knows
+// its open device; the headless backend has its own, with its fault checks.
 #include "platform/common/mixer.h"
 #include "platform/sound.h"
 
 namespace grindo {
 
 namespace platform {
+
+// SDL shares the device with other programs on its own, and the browser its
+// output with every other page: always granted.
+bool SetSoundCooperativeLevel(SoundDevice* /*device*/) {
+  return true;
+}
 
 SoundRegion LockSoundBuffer(SoundBuffer* buffer, std::uint32_t offset, std::uint32_t bytes) {
   return mixer::LockBuffer(buffer, offset, bytes);

@@ -61,11 +61,6 @@ SoundDevice* CreateSoundDevice() {
   return openDevice;
 }
 
-// SDL shares the device with other programs on its own: always granted.
-bool SetSoundCooperativeLevel(SoundDevice* /*device*/) {
-  return true;
-}
-
 SoundBuffer* CreateSoundBuffer(SoundDevice* device, const SoundFormat& format,
                                std::uint32_t bytes) {
   if (device == nullptr || device != openDevice) {

@@ -47,11 +47,6 @@ SoundDevice* CreateSoundDevice() {
   return openDevice;
 }
 
-// The browser shares its output with every other page: always granted.
-bool SetSoundCooperativeLevel(SoundDevice* /*device*/) {
-  return true;
-}
-
 SoundBuffer* CreateSoundBuffer(SoundDevice* device, const SoundFormat& format,
                                std::uint32_t bytes) {
   if (device == nullptr || device != openDevice) {
