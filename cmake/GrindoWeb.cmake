@@ -26,6 +26,7 @@ list(APPEND GRINDO_WEB_SOURCES
      ${PROJECT_SOURCE_DIR}/demo/script_writer.cpp
      ${PROJECT_SOURCE_DIR}/platform/bmp/bmp_header.cpp
      ${PROJECT_SOURCE_DIR}/platform/bmp/bmp_decoder.cpp
+     ${PROJECT_SOURCE_DIR}/platform/common/display/memory_display.cpp
      ${PROJECT_SOURCE_DIR}/platform/synth/performance.cpp
      ${PROJECT_SOURCE_DIR}/platform/synth/synth_music.cpp)
 foreach(source options option_table command_line settings_file usage_text startup_options

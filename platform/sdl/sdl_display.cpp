@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include "platform/common/display/memory_display.h"
 #include "platform/common/surface.h"
 #include "platform/display_device.h"
 #include "platform/sdl/sdl_present.h"
@@ -14,10 +15,13 @@ namespace platform {
 
 struct DisplayDevice {
   SDL_Window* window = nullptr;
-  int width = 640;
-  int height = 480;
+  Size mode{640, 480};
   sdl::WindowPresenter presenter;
 };
+
+Size& common::DisplayModeOf(DisplayDevice& device) {
+  return device.mode;
+}
 
 DisplayDevice* CreateDisplayDevice() {
   return new DisplayDevice();
@@ -31,57 +35,6 @@ bool SetExclusiveFullScreen(DisplayDevice* device, WindowHandle window) {
   return device->window != nullptr;
 }
 
-bool SetDisplayMode(DisplayDevice* device, Size size) {
-  if (device == nullptr || size.width <= 0 || size.height <= 0) {
-    return false;
-  }
-  device->width = size.width;
-  device->height = size.height;
-  return true;
-}
-
-Surface* CreateFlipChain(DisplayDevice* device) {
-  if (device == nullptr) {
-    return nullptr;
-  }
-  return common::MakeFlipChain(device, device->width, device->height).release();
-}
-
-Surface* GetAttachedBackBuffer(Surface* primary) {
-  return common::AttachedBackBuffer(primary);
-}
-
-Surface* CreateOffscreenSurface(DisplayDevice* device, Size size) {
-  if (device == nullptr) {
-    return nullptr;
-  }
-  return common::MakeSurface(device, size.width, size.height).release();
-}
-
-Bitmap* LoadBitmapFile(const char* file) {
-  return common::LoadBitmap(file);
-}
-
-Size GetBitmapSize(const Bitmap* bitmap) {
-  return common::BitmapSize(bitmap);
-}
-
-bool CopyBitmapToSurface(const Bitmap* bitmap, Surface* surface) {
-  return common::CopyBitmap(bitmap, surface);
-}
-
-void DeleteBitmap(Bitmap* bitmap) {
-  delete bitmap;
-}
-
-bool SetSourceColorKey(Surface* surface, ColorKey key) {
-  return common::SetColorKey(surface, key);
-}
-
-bool FastCopy(Surface* dest, int x, int y, const Surface* source, const Rect* sourceRect) {
-  return common::Copy(dest, x, y, source, sourceRect);
-}
-
 bool FlipSurfaces(Surface* primary) {
   if (primary == nullptr || !common::SwapFlipChain(*primary)) {
     return false;
@@ -91,12 +44,6 @@ bool FlipSurfaces(Surface* primary) {
     return false;
   }
   return device->presenter.Present(device->window, *primary);
-}
-
-void ReleaseSurface(Surface* surface) {
-  if (surface != nullptr && !surface->isBackBuffer) {
-    delete surface;  // a back buffer goes only with its primary
-  }
 }
 
 void ReleaseDisplayDevice(DisplayDevice* device) {
