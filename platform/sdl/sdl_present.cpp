@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/common/changed_columns.h"
 #include "platform/common/startup_trace.h"
 
 namespace grindo {
@@ -147,16 +148,9 @@ bool ChangedSpan(const std::uint16_t* now, const std::uint16_t* before, int coun
   if (std::memcmp(now, before, static_cast<std::size_t>(count) * 2) == 0) {
     return false;
   }
-  int first = 0;
-  while (now[first] == before[first]) {
-    ++first;
-  }
-  int last = count - 1;
-  while (now[last] == before[last]) {
-    --last;
-  }
-  *left = first;
-  *right = last;
+  const common::ColumnSpan span = common::ChangedColumns(now, before, count);
+  *left = span.first;
+  *right = span.last;
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include "platform/common/changed_columns.h"
 #include "platform/web/web_page.h"
 
 namespace grindo {
@@ -76,16 +77,9 @@ std::vector<ChangedRect> FindChanges(const std::vector<std::uint16_t>& before,
       }
       top = std::min(top, y);
       bottom = y + 1;
-      int first = 0;
-      while (a[first] == b[first]) {
-        ++first;
-      }
-      int last = width - 1;
-      while (a[last] == b[last]) {
-        --last;
-      }
-      left = std::min(left, first);
-      right = std::max(right, last + 1);
+      const common::ColumnSpan span = common::ChangedColumns(a, b, width);
+      left = std::min(left, span.first);
+      right = std::max(right, span.last + 1);
     }
     if (bottom > top) {
       changes.push_back(ChangedRect{left, top, right - left, bottom - top});
