@@ -1,23 +1,18 @@
 #include "platform/sdl/sdl_gamepad.h"
 
 #include <array>
-#include <cstdlib>
 #include <map>
+
+#include "platform/common/stick_direction.h"
 
 namespace grindo {
 
 namespace platform::sdl {
 namespace {
 
-constexpr std::uint64_t kFirstRepeatMilliseconds = 250;
-constexpr std::uint64_t kRepeatMilliseconds = 33;
-
-// The left stick presses a direction past the dead zone and lets it go only
-// below a smaller deflection, so that a stick held near the edge does not
-// flutter; it turns to the other axis only when that one leads clearly.
-constexpr int kStickPress = 8000;
-constexpr int kStickRelease = 6000;
-constexpr int kStickTurnMargin = 4000;
+using common::kFirstRepeatMilliseconds;
+using common::kRepeatMilliseconds;
+using common::StickKey;
 
 // What on one controller can hold a key.
 enum Source : std::size_t {
@@ -92,33 +87,6 @@ void Hold(Pad& pad, Source source, std::uintptr_t key, KeyPoster post) {
     gamepads.repeating = IsArrow(key) ? key : 0;
     gamepads.nextRepeat = Now() + kFirstRepeatMilliseconds;
   }
-}
-
-int Along(std::uintptr_t key, int x, int y) {
-  switch (key) {
-    case kKeyLeft:
-      return -x;
-    case kKeyRight:
-      return x;
-    case kKeyUp:
-      return -y;
-    case kKeyDown:
-      return y;
-    default:
-      return 0;
-  }
-}
-
-std::uintptr_t StickKey(int x, int y, std::uintptr_t held) {
-  const std::uintptr_t leading =
-      std::abs(x) >= std::abs(y) ? (x < 0 ? kKeyLeft : kKeyRight) : (y < 0 ? kKeyUp : kKeyDown);
-  const int lead = Along(leading, x, y);
-  if (held != 0 && Along(held, x, y) >= kStickRelease) {
-    const bool turns =
-        leading != held && lead >= kStickPress && lead - Along(held, x, y) > kStickTurnMargin;
-    return turns ? leading : held;
-  }
-  return lead >= kStickPress ? leading : 0;
 }
 
 void AddPad(int deviceIndex) {
