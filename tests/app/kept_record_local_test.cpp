@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_local_store.h"
+#include "tests/app/kept_record_steps.h"
 
 namespace grindo {
 
@@ -47,21 +48,8 @@ class KeptRecordLocalTest : public ::testing::Test {
     options = Options{};
   }
 
-  static std::string Start(KeptRecordStore& store) {
-    testing::internal::CaptureStderr();
-    StartKeptRecord(store);
-    return testing::internal::GetCapturedStderr();
-  }
-
-  // A game ended with `score`, raised on the title screen, then the frame is over.
-  static std::string EndGameWith(std::uint32_t score) {
-    if (score > gameState.record) {
-      gameState.record = score;
-    }
-    testing::internal::CaptureStderr();
-    KeepRecordAfterFrame();
-    return testing::internal::GetCapturedStderr();
-  }
+  static std::string Start(KeptRecordStore& store) { return test::StartKeptRecordSaying(store); }
+  static std::string EndGameWith(std::uint32_t score) { return test::EndGameWith(score); }
 
   static std::optional<std::string> Kept() { return headless::LocalText(kKeptRecordLocalKey); }
 

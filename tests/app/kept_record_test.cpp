@@ -17,6 +17,7 @@
 #include "app/kept_record_format.h"
 #include "app/options.h"
 #include "game/game_state.h"
+#include "tests/app/kept_record_steps.h"
 #include "tests/platform/fifo.h"
 #include "tests/scratch_folder.h"
 
@@ -45,23 +46,8 @@ class KeptRecordTest : public ::testing::Test {
     options = Options{};
   }
 
-  // Starts the watch; gives what it said.
-  static std::string Start(KeptRecordStore& store) {
-    testing::internal::CaptureStderr();
-    StartKeptRecord(store);
-    return testing::internal::GetCapturedStderr();
-  }
-
-  // A game ended with `score` on the title screen: the record is raised as
-  // the title frame raises it, then the frame is over.
-  static std::string EndGameWith(std::uint32_t score) {
-    if (score > gameState.record) {
-      gameState.record = score;
-    }
-    testing::internal::CaptureStderr();
-    KeepRecordAfterFrame();
-    return testing::internal::GetCapturedStderr();
-  }
+  static std::string Start(KeptRecordStore& store) { return test::StartKeptRecordSaying(store); }
+  static std::string EndGameWith(std::uint32_t score) { return test::EndGameWith(score); }
 
   ScratchFolder folder;
   std::string path = folder.Path("state/grindo-molax/record");
