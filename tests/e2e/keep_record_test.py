@@ -46,14 +46,14 @@ class Runs:
         return lib.launch(self.binary, self.data, self.xserver, audio, logs, args,
                           environment={"XDG_STATE_HOME": state})
 
-    def wait_for_title(self, timeout, what):
+    def wait_for_title(self, timeout, what, interval=0.1):
         last = [None]
 
         def shown():
             last[0] = self.xserver.screenshot()
             return title_record.title_record(last[0], self.shapes) is not None
 
-        if not lib.wait_until(shown, timeout, 0.1):
+        if not lib.wait_until(shown, timeout, interval):
             lib.save_ppm(last[0], self.keep)
             lib.fail(f"{what} within {timeout} s (last screenshot kept in {self.keep})")
         return title_record.title_record(last[0], self.shapes)
@@ -116,7 +116,8 @@ def played(runs):
         if not lib.wait_until(lambda: title_record.title_record(
                 runs.xserver.screenshot(), runs.shapes) is None, 5, 0.1):
             lib.fail("space started no game")
-        score = runs.wait_for_title(GAME_OVER_WITHIN, "the game did not end")
+        # A look a second is enough for a game that lasts over a minute.
+        score = runs.wait_for_title(GAME_OVER_WITHIN, "the game did not end", 1.0)
         if score < 1:
             lib.fail(f"the game ended with a record of {score}: it scored nothing")
         with open(path) as kept:
