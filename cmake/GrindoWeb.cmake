@@ -29,7 +29,7 @@ list(APPEND GRINDO_WEB_SOURCES
      ${PROJECT_SOURCE_DIR}/platform/common/display/memory_display.cpp
      ${PROJECT_SOURCE_DIR}/platform/synth/performance.cpp
      ${PROJECT_SOURCE_DIR}/platform/synth/synth_music.cpp)
-foreach(source options option_table command_line settings_file usage_text startup_options
+foreach(source options option_table command_line settings_file usage_text_page startup_options
                game_version application demo_player demo_recorder demo_session recording_file
                kept_record kept_record_format kept_record_local kept_record_local_store main_loop
                shell_layers win_main window_proc game_layers main web_page_exports)

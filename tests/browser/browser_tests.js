@@ -465,6 +465,34 @@ const cases = [
     }
   }],
 
+  ['?help shows the page\'s options as the address takes them, whole at 640 x 480',
+   async (browser) => {
+     const page = await openPage(browser, '?help');
+     await page.waitFor('the usage', () => {
+       const box = document.getElementById('message');
+       return box && !box.hidden && box.innerText.includes('The game has ended.');
+     }, null, 15);
+     const text = await page.messageText();
+     for (const wanted of ['Usage: index.html?OPTION&OPTION=VALUE...', '?play=FILE',
+                           '?keep-record']) {
+       expect(text.includes(wanted), `the usage has no '${wanted}': '${text}'`);
+     }
+     // Its columns as written, not run together by the message's wrapping.
+     expect(/^ {2}\?mute {13}silence music and effects$/m.test(text),
+            `the usage's columns are lost: '${text}'`);
+     for (const unwanted of ['--window', '/home/', 'XDG_']) {
+       expect(!text.includes(unwanted), `the usage names the desktop's '${unwanted}'`);
+     }
+     const fits = await page.page.evaluate(() => {
+       const box = document.getElementById('message');
+       const block = box.querySelector('pre');
+       return block !== null && block.scrollWidth <= block.clientWidth &&
+              box.scrollHeight <= box.clientHeight;
+     });
+     expect(fits, 'the usage does not fit the page unscrolled');
+     await page.close();
+   }],
+
   ['a site without one image shows "Error Loading Image", no spinner', async (browser) => {
     const page = await openPage(browser, '', {missing: ['data/Mauer.bmp']});
     await page.waitFor('the error message', () => {
