@@ -1,6 +1,7 @@
 #include "app/usage_text.h"
 
 #include "app/option_table.h"
+#include "app/usage_option_line.h"
 #include "platform/common/printable_text.h"
 
 namespace grindo {
@@ -17,15 +18,7 @@ std::string UsageText(const std::string& settingsPath, const std::string& record
       "Grindo Molax, a maze game: eat every dot and keep away from the ghosts.\n"
       "\n";
   for (const OptionEntry& entry : kOptionTable) {
-    // Appended piece by piece (GCC 12's -Wrestrict at -O3 on "..." + std::string).
-    std::string left = "  --";
-    left += entry.name;
-    if (entry.valueName != nullptr) {
-      left += ' ';
-      left += entry.valueName;
-    }
-    left.resize(kHelpColumn, ' ');
-    text += left + entry.help + "\n";
+    text += UsageOptionLine(entry, "  --", ' ', kHelpColumn, entry.help);
   }
   text +=
       "\n"

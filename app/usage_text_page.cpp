@@ -1,4 +1,5 @@
 #include "app/option_table.h"
+#include "app/usage_option_line.h"
 #include "app/usage_text.h"
 
 namespace grindo {
@@ -46,15 +47,7 @@ std::string UsageText(const std::string& /*settingsPath*/, const std::string& /*
       "ghosts.\n"
       "\n";
   for (const PageOption& option : kPageOptions) {
-    const OptionEntry& entry = EntryOf(option.id);
-    std::string left = "  ?";
-    left += entry.name;
-    if (entry.valueName != nullptr) {
-      left += '=';
-      left += entry.valueName;
-    }
-    left.resize(kHelpColumn, ' ');
-    text += left + option.help + "\n";
+    text += UsageOptionLine(EntryOf(option.id), "  ?", '=', kHelpColumn, option.help);
   }
   text +=
       "\n"
