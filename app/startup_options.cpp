@@ -20,7 +20,6 @@ namespace grindo {
 namespace {
 
 constexpr const char* kProgram = "grindo-molax: ";
-constexpr const char* kHint = "Try 'grindo-molax --help' for more information.\n";
 constexpr int kExitWriteFailed = 1;
 
 StartupOptions Ends(int exitCode, std::string out, std::string error) {
@@ -59,7 +58,7 @@ StartupOptions ReadStartupOptions(const std::vector<std::string>& arguments,
       return Ends(0, std::string("grindo-molax ") + GameVersion() + "\n", {});
     case CommandLineAction::Error:
       return Ends(kExitBadOptions, {},
-                  kProgram + platform::PrintableText(commandLine.error) + "\n" + kHint);
+                  kProgram + platform::PrintableText(commandLine.error) + "\n" + UsageHint());
     case CommandLineAction::Play:
       break;
   }

@@ -44,4 +44,8 @@ std::string UsageText(const std::string& settingsPath, const std::string& record
   return text;
 }
 
+const char* UsageHint() {
+  return "Try 'grindo-molax --help' for more information.\n";
+}
+
 }  // namespace grindo

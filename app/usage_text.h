@@ -10,4 +10,7 @@ namespace grindo {
 // none, as neither XDG_STATE_HOME nor HOME is set).
 std::string UsageText(const std::string& settingsPath, const std::string& recordPath);
 
+// The line under a bad option's message that points to the usage.
+const char* UsageHint();
+
 }  // namespace grindo

@@ -60,4 +60,8 @@ std::string UsageText(const std::string& /*settingsPath*/, const std::string& /*
   return text;
 }
 
+const char* UsageHint() {
+  return "Add ?help to the address for the options of a page.\n";
+}
+
 }  // namespace grindo

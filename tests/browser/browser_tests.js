@@ -461,6 +461,10 @@ const cases = [
         const box = document.getElementById('message');
         return box && !box.hidden && box.innerText.includes(text);
       }, expected, 15);
+      // The way to the usage is the page's, not the command line's.
+      const text = await page.messageText();
+      expect(text.includes('Add ?help to the address') && !text.includes('--help'),
+             `the page points to the usage as the command line does: '${text}'`);
       await page.close();
     }
   }],
