@@ -581,21 +581,32 @@ const cases = [
     return `${rate.toFixed(2)} frames/s, frames per refresh ${JSON.stringify(steps)}`;
   }],
 
-  ['Escape ends the game and the page says so', async (browser) => {
-    const page = await openPage(browser);
-    await page.waitForFrames(30);
-    await page.page.keyboard.press('Escape');
-    await page.waitFor('the end message', () => {
-      const box = document.getElementById('message');
-      return box && !box.hidden && /game has ended/i.test(box.innerText);
-    }, null, 10);
-    const stopped = await page.frames();
-    await sleep(500);
-    expect(await page.frames() === stopped, 'frames still run after Escape');
-    expect(await page.page.evaluate(() => window.grindo.outputRms()) === 0,
-           'sound still plays after Escape');
-    expectNoErrors(page);
-    await page.close();
+  // With the page's own recording, and with one the address names.
+  ['Escape ends the game and the page says so, offering the recording', async (browser) => {
+    for (const query of ['', '?record=mine.script']) {
+      const page = await openPage(browser, query);
+      await page.waitForFrames(30);
+      await page.page.keyboard.press('Escape');
+      await page.waitFor('the end message', () => {
+        const box = document.getElementById('message');
+        return box && !box.hidden && /game has ended/i.test(box.innerText);
+      }, null, 10);
+      const stopped = await page.frames();
+      await sleep(500);
+      expect(await page.frames() === stopped, `${query}: frames still run after Escape`);
+      expect(await page.page.evaluate(() => window.grindo.outputRms()) === 0,
+             `${query}: sound still plays after Escape`);
+      const offered = await page.page.evaluate(() => {
+        const link = document.querySelector('#message a[download]');
+        return {link: link !== null, script: window.grindo.recording()};
+      });
+      const frameLines = offered.script.split('\n').filter((l) => l !== '' && !l.startsWith('#'));
+      expect(offered.link && frameLines.length === stopped,
+             `${query}: the page offers ${offered.link ? 'a' : 'no'} recording of ` +
+             `${frameLines.length} frames after ${stopped}`);
+      expectNoErrors(page);
+      await page.close();
+    }
   }],
 ];
 
