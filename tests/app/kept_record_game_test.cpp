@@ -72,6 +72,18 @@ class KeptRecordGameTest : public ::testing::Test {
     ASSERT_EQ(game.exitCode, 0);
   }
 
+  // After PlayTheGameOver: `score` was kept in the frame after the title
+  // frame that raised the record, not before.
+  void ExpectKeptRightAfterTheRaise(std::uint32_t score) {
+    size_t raised = 0;
+    while (raised < records.size() && records[raised] == 0) {
+      ++raised;
+    }
+    ASSERT_LT(raised + 1, records.size());
+    EXPECT_EQ(kept[raised], "") << "kept before the title frame that raised the record";
+    EXPECT_EQ(kept[raised + 1], KeptRecordText(score)) << "not kept right after that frame";
+  }
+
   ScratchFolder folder;
   std::string path = folder.Path("state/grindo-molax/record");
   KeptRecordFile store{path};
@@ -90,13 +102,7 @@ TEST_F(KeptRecordGameTest, AGameOverKeepsItsScoreAtOnceAndTheNextRunStartsFromIt
   options.keepRecord = true;
   PlayTheGameOver();
   EXPECT_EQ(game.trace, without) << "the rules run the same frames";
-  size_t raised = 0;
-  while (raised < records.size() && records[raised] == 0) {
-    ++raised;
-  }
-  ASSERT_LT(raised + 1, records.size());
-  EXPECT_EQ(kept[raised], "") << "written before the title frame that raised the record";
-  EXPECT_EQ(kept[raised + 1], KeptRecordText(19)) << "not written right after that frame";
+  ASSERT_NO_FATAL_FAILURE(ExpectKeptRightAfterTheRaise(19));
   EXPECT_EQ(ReadWhole(path), KeptRecordText(19));
 
   PlayTheGameOver();
@@ -137,13 +143,7 @@ TEST_F(KeptRecordGameTest, InTheLocalStoreAGameOverKeepsItsScoreAndTheNextRunSta
 
   PlayTheGameOver();
   ASSERT_EQ(records.back(), 19u);
-  size_t raised = 0;
-  while (raised < records.size() && records[raised] == 0) {
-    ++raised;
-  }
-  ASSERT_LT(raised + 1, records.size());
-  EXPECT_EQ(kept[raised], "") << "kept before the title frame that raised the record";
-  EXPECT_EQ(kept[raised + 1], KeptRecordText(19)) << "not kept right after that frame";
+  ASSERT_NO_FATAL_FAILURE(ExpectKeptRightAfterTheRaise(19));
 
   PlayTheGameOver();
   EXPECT_EQ(records.front(), 19u) << "the next run's title shows the kept record";
