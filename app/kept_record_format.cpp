@@ -70,13 +70,17 @@ std::string KeptRecordText(std::uint32_t score) {
   return text;
 }
 
+std::string KeptRecordTooLargeProblem() {
+  return "it is larger than " + std::to_string(kKeptRecordMaxBytes) + " bytes";
+}
+
 bool ParseKeptRecordText(std::string_view text, std::uint32_t& score, std::string& problem) {
   if (text.empty()) {
     problem = "it is empty";
     return false;
   }
   if (text.size() > kKeptRecordMaxBytes) {
-    problem = "it is larger than " + std::to_string(kKeptRecordMaxBytes) + " bytes";
+    problem = KeptRecordTooLargeProblem();
     return false;
   }
   // Two lines, the last one's end of line optional.

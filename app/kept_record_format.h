@@ -26,6 +26,10 @@ std::string KeptRecordPath(const char* xdgStateHome, const char* home);
 // The text that keeps score.
 std::string KeptRecordText(std::uint32_t score);
 
+// What is wrong with a kept text longer than kKeptRecordMaxBytes, said the
+// same wherever it is kept.
+std::string KeptRecordTooLargeProblem();
+
 // Reads the score out of text. False, with what is wrong in `problem` ("the
 // score is negative"), when the text is no record of this version or its
 // score is not a whole number from 0 to the largest score the game holds.

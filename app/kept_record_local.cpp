@@ -17,8 +17,7 @@ KeptRecordReading KeptRecordLocalStore::Load() {
     case platform::LocalTextRead::kFailed:
       return {KeptRecordStatus::kIgnored, 0, where_ + ": " + what};
     case platform::LocalTextRead::kTooLarge:
-      return {KeptRecordStatus::kIgnored, 0,
-              where_ + ": it is larger than " + std::to_string(kKeptRecordMaxBytes) + " bytes"};
+      return {KeptRecordStatus::kIgnored, 0, where_ + ": " + KeptRecordTooLargeProblem()};
     case platform::LocalTextRead::kRead:
       break;
   }
