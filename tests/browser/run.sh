@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The browser tests: builds the web site once (scripts/build-web.sh into
 # build/web-test-site, GRINDO_WEB_SITE to change), then runs every case of
-# browser_tests.js in one headless Chromium. NATIVE is the desktop tree whose
-# replay tool, program and music renderer the pages are compared with
-# (default build; it must be built). Extra arguments go to browser_tests.js
+# cases/ in one headless Chromium (run_cases.js). NATIVE is the desktop
+# tree whose replay tool, program and music renderer the pages are compared with
+# (default build; it must be built). Extra arguments go to run_cases.js
 # (--only NAME, --keep DIR).
-# Usage: tests/browser/run.sh [NATIVE] [browser_tests.js options...]
+# Usage: tests/browser/run.sh [NATIVE] [run_cases.js options...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build}
@@ -20,5 +20,5 @@ done
 GRINDO_NATIVE_BUILD=$native bash scripts/build-web.sh "$site"
 modules=$(bash scripts/web-npm.sh)
 # Every wait inside is bounded; this bounds the whole step as well.
-NODE_PATH=$modules timeout 900 node tests/browser/browser_tests.js \
+NODE_PATH=$modules timeout 900 node tests/browser/run_cases.js \
   --site "$site" --native "$native" "$@"
