@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The configure-and-log step of every build tree of ours, sourced by the
 # build scripts:
 #   configure_tree [--with LAUNCHER] DIR [cmake options...]

@@ -49,12 +49,16 @@ case $# in
     exit 2
     ;;
   2)
-    if [ "$1" != --only ] || [[ " ${stages[*]} " != *" $2 "* ]]; then
+    for stage in "${stages[@]}"; do
+      if [ "$1" = --only ] && [ "$2" = "$stage" ]; then
+        only=$2
+      fi
+    done
+    if [ -z "$only" ]; then
       [ "$1" = --only ] && echo "test.sh: no stage '$2'" >&2
       usage >&2
       exit 2
     fi
-    only=$2
     ;;
   *)
     usage >&2
