@@ -19,7 +19,8 @@ module.exports = [
        // FluidSynth's reverb keeps a tiny offset against denormals: inaudible.
        expect(level < 1e-6, `without ${missing}: the title's output RMS is ${level}`);
        expect(page.lines.some((text) => text.startsWith('music: ')),
-              `without ${missing}: the console said nothing of the music: ${page.lines.join(' | ')}`);
+              `without ${missing}: the console said nothing of the music: ` +
+                  page.lines.join(' | '));
        expectNoErrors(page);
        await page.close();
      }

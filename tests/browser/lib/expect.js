@@ -22,7 +22,8 @@ function differingPixels(actual, expected) {
     const a = actual.rgba.subarray(4 * i, 4 * i + 3);
     const e = expected.rgba.subarray(4 * i, 4 * i + 3);
     if (a[0] !== e[0] || a[1] !== e[1] || a[2] !== e[2]) {
-      differing.push({x: i % actual.width, y: Math.floor(i / actual.width), actual: a, expected: e});
+      differing.push(
+          {x: i % actual.width, y: Math.floor(i / actual.width), actual: a, expected: e});
     }
   }
   return differing;

@@ -62,8 +62,8 @@ class Page {
   }
 
   async waitForFrames(count, seconds = 15) {
-    await this.waitFor(`${count} frames`, (n) => window.grindo && window.grindo.frames() >= n, count,
-                       seconds);
+    await this.waitFor(`${count} frames`, (n) => window.grindo && window.grindo.frames() >= n,
+                       count, seconds);
   }
 
   // Waits until the message box shows, its text matching `pattern` (a
@@ -79,18 +79,6 @@ class Page {
       return w.text !== undefined ? box.innerText.includes(w.text) :
                                     new RegExp(w.source, w.flags).test(box.innerText);
     }, wanted, seconds);
-  }
-
-  // Waits until the console has said a line starting with `prefix`.
-  async waitForConsole(prefix, seconds) {
-    const deadline = Date.now() + seconds * 1000;
-    while (!this.lines.some((line) => line.startsWith(prefix))) {
-      if (Date.now() > deadline) {
-        throw new Error(`the console said no '${prefix}' line within ${seconds} s: ` +
-                        `${this.lines.join(' | ')}; the page: ${JSON.stringify(await this.state())}`);
-      }
-      await new Promise((done) => setTimeout(done, 50));
-    }
   }
 
   frames() {
