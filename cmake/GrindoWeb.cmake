@@ -31,7 +31,7 @@ list(APPEND GRINDO_WEB_SOURCES
      ${PROJECT_SOURCE_DIR}/platform/synth/synth_music.cpp)
 foreach(source options option_table command_line settings_file usage_text_page startup_options
                game_version application demo_player demo_recorder demo_session recording_file
-               kept_record kept_record_format kept_record_local kept_record_local_store main_loop
+               best_score best_score_format best_score_local best_score_local_store main_loop
                shell_layers win_main window_proc game_layers main web_page_exports)
   list(APPEND GRINDO_WEB_SOURCES ${PROJECT_SOURCE_DIR}/app/${source}.cpp)
 endforeach()

@@ -1,4 +1,4 @@
-#include "app/demo_recorder.h"
+#include "app/demo/demo_recorder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_player.h"
+#include "app/demo/demo_player.h"
 #include "demo/replay_script.h"
 #include "tests/scratch_folder.h"
 

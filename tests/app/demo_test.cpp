@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/options.h"
+#include "app/options/options.h"
+#include "app/shell/application.h"
 #include "platform/headless/headless_window.h"
 #include "tests/app/headless_game.h"
-#include "tests/app/headless_records.h"
+#include "tests/app/headless_state.h"
 #include "tests/scratch_folder.h"
 #include "video/display.h"
 
@@ -37,7 +37,7 @@ class DemoTest : public ::testing::Test {
   }
   void TearDown() override {
     options = Options();
-    ResetHeadlessRecords();
+    ResetHeadlessState();
   }
 
   ScratchFolder folder;

@@ -1,6 +1,6 @@
 #include "fake_layers.h"
 
-#include "app/shell_layers.h"
+#include "app/shell/shell_layers.h"
 #include "game/pending_error.h"
 #include "platform/headless/faults.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/window_proc.h"
+#include "app/shell/application.h"
+#include "app/shell/window_proc.h"
 #include "fake_layers.h"
 #include "game/game_state.h"
 #include "shell_fixture.h"

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/application.h"
-#include "app/game_layers.h"
-#include "app/options.h"
-#include "app/win_main.h"
+#include "app/options/options.h"
+#include "app/program/game_layers.h"
+#include "app/shell/application.h"
+#include "app/shell/win_main.h"
 #include "assets/data_files.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
@@ -25,7 +25,7 @@
 #include "platform/headless/headless_music.h"
 #include "platform/headless/headless_sound.h"
 #include "platform/headless/headless_window.h"
-#include "tests/app/headless_records.h"
+#include "tests/app/headless_state.h"
 #include "video/display.h"
 
 namespace grindo {
@@ -40,7 +40,7 @@ using platform::headless::MessageBoxesShown;
 class LayersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetHeadlessRecords();
+    ResetHeadlessState();
     platform::headless::SetCallRecording(true);
     InstallShellLayers(GameLayers());
     // The music engine's steps answer the same fault injection as the platform's.

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/application.h"
-#include "app/main_loop.h"
-#include "app/options.h"
+#include "app/options/options.h"
+#include "app/shell/application.h"
+#include "app/shell/main_loop.h"
 #include "fake_layers.h"
 #include "platform/clock.h"
 #include "shell_fixture.h"

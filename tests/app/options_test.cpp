@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/game_version.h"
-#include "app/option_table.h"
-#include "app/options.h"
-#include "app/settings_file.h"
-#include "app/startup_options.h"
-#include "app/usage_text.h"
+#include "app/options/game_version.h"
+#include "app/options/option_table.h"
+#include "app/options/options.h"
+#include "app/options/settings_file.h"
+#include "app/options/startup_options.h"
+#include "app/options/usage_text.h"
+#include "app/options/xdg_paths.h"
 
 namespace grindo {
 
@@ -504,14 +505,16 @@ TEST_F(OptionsTest, CommandLinesAndSettingsFiles) {
       }
     }
 
-    const StartupOptions result = ReadStartupOptions(c.arguments, xdg, homeValue);
+    const StartupOptions result =
+        ReadStartupOptions(kCommandLineUsage, c.arguments, xdg, homeValue);
 
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.error, Replaced(c.error, "@FILE@", file));
     const std::string settingsPath = c.env == Env::NoHome ? "" : file;
     const std::string recordPath =
         c.env == Env::NoHome ? "" : home + "/.local/state/grindo-molax/record";
-    EXPECT_EQ(result.out, Replaced(c.out, "@USAGE@", UsageText(settingsPath, recordPath)));
+    EXPECT_EQ(result.out,
+              Replaced(c.out, "@USAGE@", CommandLineUsageText(settingsPath, recordPath)));
     if (c.exitCode == kStartTheGame) {
       Options expected = c.expected;
       for (std::string* from : {&expected.dataFrom, &expected.recordFrom, &expected.playFrom}) {
@@ -544,9 +547,9 @@ TEST(SettingsFilePathTest, XdgConfigHomeThenHome) {
   }
 }
 
-TEST(UsageTest, EveryOptionOnALineOfItsOwnTheSettingsFileAndTheKeptRecord) {
+TEST(UsageTest, EveryOptionOnALineOfItsOwnTheSettingsFileAndTheBestScore) {
   const std::string usage =
-      UsageText("/h/.config/grindo-molax/grindo-molax.conf", "/s/grindo-molax/record");
+      CommandLineUsageText("/h/.config/grindo-molax/grindo-molax.conf", "/s/grindo-molax/record");
   EXPECT_TRUE(usage.starts_with("Usage: grindo-molax [OPTION]...\n"));
   for (const OptionEntry& entry : kOptionTable) {
     EXPECT_NE(usage.find("\n  --" + std::string(entry.name) + " "), std::string::npos)
@@ -559,10 +562,10 @@ TEST(UsageTest, EveryOptionOnALineOfItsOwnTheSettingsFileAndTheKeptRecord) {
     EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
   }
   // A HOME that is set but relative names no settings file either.
-  EXPECT_NE(UsageText(SettingsFilePath("config", "home"), "")
+  EXPECT_NE(CommandLineUsageText(SettingsFilePath("config", "home"), "")
                 .find("\n  none: neither XDG_CONFIG_HOME nor HOME is an absolute path\n"),
             std::string::npos);
-  const std::string nowhere = UsageText("", "");
+  const std::string nowhere = CommandLineUsageText("", "");
   EXPECT_NE(nowhere.find("none: neither XDG_STATE_HOME nor HOME is an absolute path"),
             std::string::npos);
 }

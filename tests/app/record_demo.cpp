@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/options.h"
+#include "app/options/options.h"
 #include "platform/headless/headless_window.h"
 #include "tests/app/headless_game.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/options.h"
+#include "app/options/options.h"
+#include "app/shell/application.h"
 #include "fake_layers.h"
 #include "game/game_state.h"
 #include "platform/headless/faults.h"
@@ -29,8 +29,8 @@ class ShellTest : public ::testing::Test {
     platform::headless::SetCallRecording(true);
     platform::headless::ResetWindowing();
     platform::headless::ResetClocks();
-    ResetGameRecords();
-    ResetApplicationRecords();
+    ResetGameState();
+    ResetApplicationState();
     fake::ResetLayers();
     platform::headless::ResetHeadlessSound();
     options = Options{};

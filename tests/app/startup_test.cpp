@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/win_main.h"
-#include "app/window_proc.h"
+#include "app/shell/application.h"
+#include "app/shell/win_main.h"
+#include "app/shell/window_proc.h"
 #include "fake_layers.h"
 #include "game/pending_error.h"
 #include "platform/common/mixer.h"
