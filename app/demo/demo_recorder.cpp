@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/demo/script_keys.h"
+#include "demo/script_letters.h"
 #include "platform/common/printable_text.h"
 #include "platform/file/recording_file.h"
 
@@ -81,7 +82,7 @@ char ScriptLetterOf(const platform::Message& message) {
       }
     }
   }
-  return 'x';
+  return kScriptOther;
 }
 
 DemoRecorder::DemoRecorder(Clock now) : now_(std::move(now)) {}

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "demo/script_letters.h"
 #include "platform/window.h"
 
 namespace grindo {
@@ -15,11 +16,11 @@ struct ScriptKey {
 };
 
 inline constexpr std::array<ScriptKey, 5> kScriptKeys = {{
-    {'L', platform::kKeyLeft},
-    {'R', platform::kKeyRight},
-    {'U', platform::kKeyUp},
-    {'D', platform::kKeyDown},
-    {'S', platform::kKeySpace},
+    {kScriptLeft, platform::kKeyLeft},
+    {kScriptRight, platform::kKeyRight},
+    {kScriptUp, platform::kKeyUp},
+    {kScriptDown, platform::kKeyDown},
+    {kScriptSpace, platform::kKeySpace},
 }};
 
 }  // namespace grindo

@@ -1,5 +1,6 @@
 #include "tools/replay/replay_input.h"
 
+#include "demo/script_letters.h"
 #include "game/game_state.h"
 #include "game/sound_sink.h"
 
@@ -20,8 +21,9 @@ void SetArrowFlags(bool right, bool left, bool down, bool up) {
 // arrow's flag is set; every other message clears all four. The space bar
 // starts a game, or only restarts the music while one runs.
 void DeliverReplayMessage(char message) {
-  SetArrowFlags(message == 'R', message == 'L', message == 'D', message == 'U');
-  if (message == 'S') {
+  SetArrowFlags(message == kScriptRight, message == kScriptLeft, message == kScriptDown,
+                message == kScriptUp);
+  if (message == kScriptSpace) {
     gameState.playing = 1;
     InstalledSoundSink().MusicPlay();
   }
