@@ -1,18 +1,28 @@
 #include "app/shell/window_proc.h"
 
 #include "app/shell/shutdown.h"
-#include "game/game_state.h"
+#include "game/key_input.h"
 #include "game/sound_sink.h"
 
 namespace grindo {
 
 namespace {
 
-void ClearDirectionKeys() {
-  directionKeys.left = 0;
-  directionKeys.right = 0;
-  directionKeys.up = 0;
-  directionKeys.down = 0;
+GameKey GameKeyOf(std::uintptr_t key) {
+  switch (key) {
+    case platform::kKeyLeft:
+      return GameKey::Left;
+    case platform::kKeyRight:
+      return GameKey::Right;
+    case platform::kKeyUp:
+      return GameKey::Up;
+    case platform::kKeyDown:
+      return GameKey::Down;
+    case platform::kKeySpace:
+      return GameKey::Space;
+    default:
+      return GameKey::Other;
+  }
 }
 
 // lParam is not looked at: an auto-repeated key-down acts like the first.
@@ -22,19 +32,11 @@ void HandleKeyDown(platform::WindowHandle window, std::uintptr_t key) {
     // returns; the steps below still run afterwards.
     platform::DestroyWindow(window);
   }
-  // Every key-down sets all four, so at most the pressed arrow's flag is set.
-  directionKeys.left = key == platform::kKeyLeft ? 1 : 0;
-  directionKeys.right = key == platform::kKeyRight ? 1 : 0;
-  directionKeys.up = key == platform::kKeyUp ? 1 : 0;
-  directionKeys.down = key == platform::kKeyDown ? 1 : 0;
-  if (key == platform::kKeySpace) {
-    // Also during a game: the game goes on and only the music starts again.
-    gameState.playing = 1;
-    // A space that arrives after the shutdown (from the error box's modal
-    // loop) must not ask the released music to play.
-    if (!ApplicationShutDown()) {
-      InstalledSoundSink().MusicPlay();
-    }
+  // The space also acts during a game: the game goes on and only the music
+  // starts again. A space that arrives after the shutdown (from the error
+  // box's modal loop) must not ask the released music to play.
+  if (TakeGameKey(GameKeyOf(key)) && !ApplicationShutDown()) {
+    InstalledSoundSink().MusicPlay();
   }
 }
 
@@ -52,7 +54,7 @@ std::intptr_t WindowProc(platform::WindowHandle window, platform::MessageId id,
     return 0;
   }
   // Any other message, a key-up or a character included, drops the held arrow.
-  ClearDirectionKeys();
+  TakeGameKey(GameKey::Other);
   return platform::DefaultWindowProcedure(window, id, wParam, lParam);
 }
 
