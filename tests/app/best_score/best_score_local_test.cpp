@@ -12,7 +12,7 @@
 #include "game/game_state.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_local_store.h"
-#include "tests/app/best_score_steps.h"
+#include "tests/app/best_score/best_score_steps.h"
 
 namespace grindo {
 
