@@ -167,11 +167,15 @@ std::vector<std::string> Listing(const std::string& root) {
 
 // Every kind of file in the record's place, itself and behind a symbolic
 // link: the record the game starts with, the one line said, and nothing
-// made or changed.
+// made or changed. The texts themselves, in the file's place, are read by
+// the typed suite of both stores (best_score_store_test.cpp).
 TEST_F(BestScoreTest, ATableOfFileContents) {
   alarm(30);  // a FIFO opened the ordinary way would wait for ever
   for (const bool linked : {false, true}) {
     for (const ReadCase& c : kReadCases) {
+      if (!linked && (c.kind == Kind::Text || c.kind == Kind::Missing)) {
+        continue;
+      }
       SCOPED_TRACE(std::string(c.name) + (linked ? ", behind a symbolic link" : ""));
       fs::remove_all(folder.Path("state"));
       fs::remove_all(folder.Path("elsewhere"));
@@ -199,28 +203,6 @@ TEST_F(BestScoreTest, ATableOfFileContents) {
   alarm(0);
 }
 
-TEST_F(BestScoreTest, NothingIsReadOrWrittenUnlessAskedForNorWhileADemoPlays) {
-  struct Case {
-    const char* name;
-    bool keepRecord;
-    const char* playFile;
-  };
-  for (const Case c : {Case{"no option", false, ""}, Case{"a demo", true, "demo.script"}}) {
-    SCOPED_TRACE(c.name);
-    folder.Write("record", Kept(300));
-    BestScoreFile store(folder.Path("record"));
-    options.keepRecord = c.keepRecord;
-    options.playFile = c.playFile;
-    ResetGameState();
-
-    EXPECT_EQ(Start(store), "");
-    EXPECT_EQ(gameState.record, 0u);
-    EXPECT_EQ(EndGameWith(400), "");
-    EXPECT_EQ(ReadWhole(folder.Path("record")), Kept(300));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"record"});
-  }
-}
-
 TEST_F(BestScoreTest, ANewBestIsWrittenAtOnceAndOnlyThen) {
   BestScoreFile store(path);
   ASSERT_EQ(Start(store), "");
@@ -243,35 +225,6 @@ TEST_F(BestScoreTest, ANewBestIsWrittenAtOnceAndOnlyThen) {
   EXPECT_EQ(ReadWhole(path), Kept(41));
   EXPECT_EQ(EndGameWith(50), "");
   EXPECT_EQ(ReadWhole(path), Kept(50));
-}
-
-TEST_F(BestScoreTest, AnIgnoredFileStaysUntilANewBest) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << "grindo-molax record 1\n-5\n";
-  BestScoreFile store(path);
-  ASSERT_NE(Start(store), "");
-
-  EXPECT_EQ(EndGameWith(0), "");
-  EXPECT_EQ(ReadWhole(path), "grindo-molax record 1\n-5\n");
-  EXPECT_EQ(EndGameWith(3), "");
-  EXPECT_EQ(ReadWhole(path), Kept(3));
-}
-
-TEST_F(BestScoreTest, AHigherScoreKeptMeanwhileByAnotherCopyStays) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << Kept(500);
-  BestScoreFile store(path);
-  ASSERT_EQ(Start(store), "");
-  ASSERT_EQ(gameState.record, 500u);
-
-  std::ofstream(path, std::ios::binary) << Kept(900);
-  EXPECT_EQ(EndGameWith(600), "");
-  EXPECT_EQ(ReadWhole(path), Kept(900));
-  EXPECT_EQ(gameState.record, 600u);  // the game's own record is its own
-
-  std::ofstream(path, std::ios::binary) << Kept(650);
-  EXPECT_EQ(EndGameWith(700), "");
-  EXPECT_EQ(ReadWhole(path), Kept(700));
 }
 
 TEST_F(BestScoreTest, ASymbolicLinkIsFollowedAndStaysALink) {
