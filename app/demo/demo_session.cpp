@@ -6,6 +6,8 @@
 #include "app/demo/demo_player.h"
 #include "app/demo/demo_recorder.h"
 #include "app/options/game_version.h"
+#include "app/options/option_table.h"
+#include "demo/script_letters.h"
 #include "demo/script_writer.h"
 #include "platform/common/printable_text.h"
 
@@ -26,11 +28,26 @@ std::string Today() {
   return text;
 }
 
+// An option of the header, named as the option table names it, with its
+// value when it has one.
+std::string Flag(OptionId id, const std::string& value = {}) {
+  return value.empty() ? OptionFlag(id) : OptionFlag(id) + " " + value;
+}
+
 std::string ScreenOption(const Options& inForce) {
   if (inForce.screenMode == ScreenMode::FullScreen) {
-    return "--fullscreen";
+    return Flag(OptionId::FullScreen);
   }
-  return inForce.scale == 0 ? "--window" : "--window --scale " + std::to_string(inForce.scale);
+  return inForce.scale == 0
+             ? Flag(OptionId::Window)
+             : Flag(OptionId::Window) + " " + Flag(OptionId::Scale, std::to_string(inForce.scale));
+}
+
+// What the script's letters stand for.
+std::string LetterLegend() {
+  return std::string{kScriptLeft, ' ', kScriptRight, ' ', kScriptUp, ' ', kScriptDown} +
+         " arrow, " + kScriptSpace + " space, " + kScriptOther + " any other, " + kScriptNone +
+         " none";
 }
 
 void Deliver(const platform::Message& message) {
@@ -44,26 +61,27 @@ std::string RecordingHeader(const Options& inForce) {
   std::string header;
   AppendScriptComment(
       header, std::string("Grindo Molax ") + GameVersion() + ", a recorded game, " + Today());
-  AppendScriptComment(header,
-                      "one line per frame: the messages before it (L R U D arrow, S space, "
-                      "x any other, . none); grindo-replay runs it, grindo-molax --play shows it");
-  std::string flags = ScreenOption(inForce) + " --music-volume " +
-                      std::to_string(inForce.musicVolume) + " --effects-volume " +
-                      std::to_string(inForce.effectsVolume);
+  AppendScriptComment(header, "one line per frame: the messages before it (" + LetterLegend() +
+                                  "); grindo-replay runs it, grindo-molax " +
+                                  OptionFlag(OptionId::Play) + " shows it");
+  std::string flags = ScreenOption(inForce) + " " +
+                      Flag(OptionId::MusicVolume, std::to_string(inForce.musicVolume)) + " " +
+                      Flag(OptionId::EffectsVolume, std::to_string(inForce.effectsVolume));
   if (inForce.mute) {
-    flags += " --mute";
+    flags += " " + Flag(OptionId::Mute);
   }
   if (inForce.lowPower) {
-    flags += " --low-power";
+    flags += " " + Flag(OptionId::LowPower);
   }
   // The replay tool starts from a best score of 0 whatever was kept.
   if (inForce.keepRecord) {
-    flags += " --keep-record";
+    flags += " " + Flag(OptionId::KeepRecord);
   }
   AppendScriptComment(header, "options: " + flags);
-  AppendScriptComment(header, "--data " + (inForce.dataDir.empty() ? "." : inForce.dataDir));
+  AppendScriptComment(header,
+                      Flag(OptionId::Data, inForce.dataDir.empty() ? "." : inForce.dataDir));
   if (!inForce.playFile.empty()) {
-    AppendScriptComment(header, "--play " + inForce.playFile);
+    AppendScriptComment(header, Flag(OptionId::Play, inForce.playFile));
   }
   return header;
 }

@@ -5,6 +5,19 @@
 
 namespace grindo {
 
+const OptionEntry& OptionOf(OptionId id) {
+  for (const OptionEntry& entry : kOptionTable) {
+    if (entry.id == id) {
+      return entry;
+    }
+  }
+  return kOptionTable[0];
+}
+
+std::string OptionFlag(OptionId id) {
+  return std::string("--") + OptionOf(id).name;
+}
+
 const OptionEntry* FindOption(std::string_view name) {
   for (const OptionEntry& entry : kOptionTable) {
     if (name == entry.name) {

@@ -86,6 +86,12 @@ inline constexpr OptionEntry kOptionTable[] = {
      "print the version and exit", "show the version and end"},
 };
 
+// The option's entry; every id has one.
+const OptionEntry& OptionOf(OptionId id);
+
+// The option as the command line names it, "--music-volume".
+std::string OptionFlag(OptionId id);
+
 // The option of this name (without dashes), or nullptr.
 const OptionEntry* FindOption(std::string_view name);
 
