@@ -44,7 +44,7 @@ class BestScoreStore {
 
 // At start-up, before the first frame: when the options ask for a kept
 // record (and no demo plays), reads it from `store` into gameState.record
-// and keeps watching it. A kept record that cannot be used gives one line on
+// and keeps watching it. A kept best score that cannot be used gives one line on
 // standard error, and the game starts from 0.
 void StartBestScore(BestScoreStore& store);
 

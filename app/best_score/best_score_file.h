@@ -6,7 +6,7 @@
 
 namespace grindo {
 
-// The native game's kept record: a small text file (app/best_score/best_score_format.h)
+// The desktop game's kept best score: a small text file (app/best_score/best_score_format.h)
 // at a path of BestScorePath, replaced whole at every new best
 // (platform/file/replace_file.h) under a lock on `path + ".lock"`, so that
 // two copies of the game never lose the better score. Its folder is made

@@ -9,7 +9,7 @@ namespace grindo {
 // The key under which the browser build keeps its best score.
 inline constexpr const char* kBestScoreLocalKey = "grindo-molax-record";
 
-// The browser build's kept record: the text of app/best_score/best_score_format.h
+// The page's kept best score: the text of app/best_score/best_score_format.h
 // under one key of the host's local store (platform/local_store.h), the
 // browser's local storage. Read, compared and replaced in one step on the
 // page's thread. Its messages name "local storage key KEY".

@@ -55,7 +55,7 @@ platform::WindowHandle CreateShellWindow(platform::InstanceHandle /*instance*/) 
 }
 
 // The player's volumes, in force before the music starts: not one sample
-// leaves at another level. Muted, both parts play on, silently.
+// leaves at another level. Muted, the music and the effects play on, silently.
 void ApplyVolumeOptions() {
   const int music = options.mute ? 0 : options.musicVolume;
   const int effects = options.mute ? 0 : options.effectsVolume;

@@ -64,7 +64,7 @@ int RunMainLoop() {
       if (!DemoTakesMessage(message)) {
         continue;  // the keyboard while a demo plays
       }
-      // The quit message too goes through both, like any other.
+      // The quit message too is translated and dispatched, like any other.
       platform::TranslateMessage(message);
       platform::DispatchMessage(message);
       continue;  // messages go first: no frame in this pass

@@ -106,7 +106,7 @@ TEST_F(BestScoreGameTest, AGameOverKeepsItsScoreAtOnceAndTheNextRunStartsFromIt)
   EXPECT_EQ(ReadWhole(path), BestScoreText(19));
 
   PlayTheGameOver();
-  EXPECT_EQ(records.front(), 19u) << "the next run's title shows the kept record";
+  EXPECT_EQ(records.front(), 19u) << "the next run's title shows the kept best score";
   EXPECT_EQ(ReadWhole(path), BestScoreText(19));
 }
 
@@ -146,7 +146,7 @@ TEST_F(BestScoreGameTest, InTheLocalStoreAGameOverKeepsItsScoreAndTheNextRunStar
   ASSERT_NO_FATAL_FAILURE(ExpectKeptRightAfterTheRaise(19));
 
   PlayTheGameOver();
-  EXPECT_EQ(records.front(), 19u) << "the next run's title shows the kept record";
+  EXPECT_EQ(records.front(), 19u) << "the next run's title shows the kept best score";
   EXPECT_FALSE(std::filesystem::exists(path)) << "the file store was used";
   platform::headless::ClearLocalTexts();
 }

@@ -16,7 +16,7 @@
 
 namespace grindo {
 
-// The browser build's kept record over the headless twin's local store: what
+// The page's kept best score over the headless twin's local store: what
 // may lie under its key, its writes and their refusals, through the watch
 // as main starts it.
 namespace {
@@ -56,7 +56,7 @@ class BestScoreLocalTest : public ::testing::Test {
   BestScoreLocalStore store;
 };
 
-// What lies under the key is read by the typed suite of both stores
+// What lies under the key is read by the typed suite of the file and local stores
 // (best_score_store_test.cpp); a storage that refuses to be read is the
 // browser's own.
 TEST_F(BestScoreLocalTest, AStorageThatRefusesToBeReadIsIgnored) {

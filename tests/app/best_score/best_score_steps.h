@@ -10,7 +10,7 @@
 
 namespace grindo::test {
 
-// The kept record's two moments in a program, whatever its store: the watch
+// The kept best score's two moments in a program, whatever its store: the watch
 // started before the first frame, and a game ended on the title screen.
 // Each gives what the watch said on standard error.
 

@@ -165,10 +165,10 @@ std::vector<std::string> Listing(const std::string& root) {
   return names;
 }
 
-// Every kind of file in the record's place, itself and behind a symbolic
+// Every kind of file in the best score's place, itself and behind a symbolic
 // link: the record the game starts with, the one line said, and nothing
 // made or changed. The texts themselves, in the file's place, are read by
-// the typed suite of both stores (best_score_store_test.cpp).
+// the typed suite of the file and local stores (best_score_store_test.cpp).
 TEST_F(BestScoreTest, ATableOfFileContents) {
   alarm(30);  // a FIFO opened the ordinary way would wait for ever
   for (const bool linked : {false, true}) {
