@@ -126,7 +126,7 @@ void ReleaseMusic() {
   ReleaseField(musicObjects.performance);
 }
 
-void ResetMusicRecords() {
+void ResetMusicState() {
   musicObjects = MusicObjects();
 }
 

@@ -38,6 +38,6 @@ void ReleaseMusic();
 
 // For tests: forgets every music object without releasing it (use after
 // ReleaseMusic, or to start a case from nothing).
-void ResetMusicRecords();
+void ResetMusicState();
 
 }  // namespace grindo

@@ -29,18 +29,22 @@ list(APPEND GRINDO_WEB_SOURCES
      ${PROJECT_SOURCE_DIR}/platform/common/display/memory_display.cpp
      ${PROJECT_SOURCE_DIR}/platform/synth/performance.cpp
      ${PROJECT_SOURCE_DIR}/platform/synth/synth_music.cpp)
-foreach(source options option_table command_line settings_file usage_text_page startup_options
-               game_version application demo_player demo_recorder demo_session recording_file
-               kept_record kept_record_format kept_record_local kept_record_local_store main_loop
-               shell_layers win_main window_proc game_layers main web_page_exports)
-  list(APPEND GRINDO_WEB_SOURCES ${PROJECT_SOURCE_DIR}/app/${source}.cpp)
+# The program above the platform: app/'s CMakeLists, the same as the
+# desktop build's, define the page's program (app/page/). Until the lower
+# layers' CMakeLists serve here too, their sources above are compiled into
+# the program, and the targets app/ links name only the include folders.
+add_compile_definitions(GRINDO_YIELD_BETWEEN_FRAMES)
+foreach(layer game frame video audio replay_script platform_api platform_file
+              platform_file_replace platform_recording_file)
+  add_library(${layer} INTERFACE)
+  target_include_directories(${layer} INTERFACE ${PROJECT_SOURCE_DIR} ${GRINDO_GENERATED_DIR}
+                                                ${CMAKE_BINARY_DIR}/generated)
 endforeach()
-
-add_executable(grindo-molax ${GRINDO_WEB_SOURCES})
+add_subdirectory(${PROJECT_SOURCE_DIR}/app ${CMAKE_BINARY_DIR}/app)
+target_sources(grindo-molax PRIVATE ${GRINDO_WEB_SOURCES})
 grindo_target_defaults(grindo-molax)
 target_include_directories(grindo-molax PRIVATE ${PROJECT_SOURCE_DIR} ${GRINDO_GENERATED_DIR}
                                                 ${CMAKE_BINARY_DIR}/generated)
-target_compile_definitions(grindo-molax PRIVATE GRINDO_YIELD_BETWEEN_FRAMES)
 # WebAssembly's 128-bit SIMD (every current browser has it): the keyed
 # copies' vector lanes and the picture's row scans become single instructions
 # instead of eight scalar ones each.

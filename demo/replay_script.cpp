@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "demo/script_letters.h"
+
 namespace grindo {
 
 namespace {
@@ -17,7 +19,8 @@ bool IsSpace(char c) {
 }
 
 bool IsMessage(char c) {
-  return c == 'L' || c == 'R' || c == 'U' || c == 'D' || c == 'S' || c == 'x';
+  return c == kScriptLeft || c == kScriptRight || c == kScriptUp || c == kScriptDown ||
+         c == kScriptSpace || c == kScriptOther;
 }
 
 // One line as its characters arrive: a comment once its first character

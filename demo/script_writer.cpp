@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "demo/replay_script.h"
+#include "demo/script_letters.h"
 
 namespace grindo {
 
@@ -11,7 +12,8 @@ namespace {
 constexpr std::string_view kCut = "...";
 
 bool IsArrow(char message) {
-  return message == 'L' || message == 'R' || message == 'U' || message == 'D';
+  return message == kScriptLeft || message == kScriptRight || message == kScriptUp ||
+         message == kScriptDown;
 }
 
 }  // namespace
@@ -45,12 +47,13 @@ void ScriptFrameLine::Add(char message) {
 // also starts a game and restarts the music, however many came before.
 void ScriptFrameLine::Fold() {
   const char last = messages_.back();
-  const auto spaces = static_cast<std::size_t>(std::count(messages_.begin(), messages_.end(), 'S'));
-  messages_.assign(std::min(spaces, kMaxReplayLineChars - 2), 'S');
+  const auto spaces =
+      static_cast<std::size_t>(std::count(messages_.begin(), messages_.end(), kScriptSpace));
+  messages_.assign(std::min(spaces, kMaxReplayLineChars - 2), kScriptSpace);
   if (IsArrow(last)) {
     messages_.push_back(last);
   } else if (messages_.empty()) {
-    messages_.push_back('x');
+    messages_.push_back(kScriptOther);
   }
 }
 

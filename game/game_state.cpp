@@ -70,7 +70,7 @@ Maze maze = StartMaze();
 DirectionKeys directionKeys = {};
 std::uint32_t randomState = 1;
 
-void ResetGameRecords() {
+void ResetGameState() {
   gameState = StartState();
   maze = StartMaze();
   directionKeys = {};

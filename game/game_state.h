@@ -81,6 +81,6 @@ inline bool IsWall(std::int32_t column, std::int32_t row) {
 // Puts every record back to its start-up value (the maze as drawn, playing 0,
 // record 0, keys clear, randomState 1). For tests and tools that run many
 // programs' worth of games in one process.
-void ResetGameRecords();
+void ResetGameState();
 
 }  // namespace grindo

@@ -2,7 +2,7 @@
 # Checks that every place showing the game's version agrees with the file
 # VERSION (its first line the version, its second the day of the release):
 # debian/changelog's newest entry, and, given a configured build tree, the
-# CMake project, the generated header app/version.h, the AppStream record and
+# CMake project, the generated header app/options/version.h, the AppStream record and
 # the manual page written from it.
 #
 # Usage: scripts/check-version.sh [BUILD_DIR [C++ compiler]]
@@ -35,11 +35,11 @@ entry_day=$(date -u -d "$stamp" +%F 2>/dev/null)
 if [ -n "$build" ]; then
   cached=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
   [ "$cached" = "$version" ] || differs "the CMake project's version is '$cached'"
-  header=$build/generated/app/version.h
+  header=$build/generated/app/options/version.h
   grep -qxF "inline constexpr const char* kGameVersion = \"$version\";" "$header" ||
     differs "$header does not give kGameVersion \"$version\""
   if [ -n "$cxx" ]; then
-    echo '#include "app/version.h"
+    echo '#include "app/options/version.h"
 static_assert(grindo::kGameVersion[0] != 0);' |
       "$cxx" -std=c++20 -fsyntax-only -I "$build/generated" -x c++ - ||
       differs "$header does not compile"

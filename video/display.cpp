@@ -63,7 +63,7 @@ void ReleaseDisplay() {
   }
 }
 
-void ResetDisplayRecords() {
+void ResetDisplayState() {
   ReleaseDisplay();
 }
 

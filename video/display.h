@@ -78,6 +78,6 @@ void PresentFrame();
 void ReleaseDisplay();
 
 // Releases whatever exists and leaves every member null, for tests and tools.
-void ResetDisplayRecords();
+void ResetDisplayState();
 
 }  // namespace grindo

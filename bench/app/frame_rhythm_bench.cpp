@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/shell_layers.h"
+#include "app/shell/main_loop.h"
+#include "app/shell/shell_layers.h"
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_window.h"
 #include "platform/window.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_layers.h"
-#include "app/options.h"
-#include "app/shell_layers.h"
-#include "app/win_main.h"
+#include "app/options/options.h"
+#include "app/program/game_layers.h"
+#include "app/shell/shell_layers.h"
+#include "app/shell/win_main.h"
 #include "low_power_keys.h"
 #include "platform/clock.h"
 #include "platform/window.h"

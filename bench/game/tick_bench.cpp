@@ -21,7 +21,7 @@ void HoldArrow(int frame) {
 }
 
 void BM_TickGame(benchmark::State& state) {
-  ResetGameRecords();
+  ResetGameState();
   gameState.playing = 1;
   int frame = 0;
   long long ticks = 0;
@@ -51,7 +51,7 @@ BENCHMARK(BM_TickGame);
 
 // A title frame: one pass over the grid and the resets.
 void BM_PrepareNewGame(benchmark::State& state) {
-  ResetGameRecords();
+  ResetGameState();
   for (auto _ : state) {
     PrepareNewGame();
     benchmark::ClobberMemory();

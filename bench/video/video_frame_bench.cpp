@@ -40,8 +40,8 @@ void FillSprite(platform::Surface& sprite, int id) {
 }
 
 void SetUpDisplay() {
-  ResetDisplayRecords();
-  ResetGameRecords();
+  ResetDisplayState();
+  ResetGameState();
   InitDisplay(nullptr);
   for (int id = 0; id < kSpriteCount; ++id) {
     const int width = id == SpriteIndex(Zeichensatz) ? 512 : 32;
@@ -121,7 +121,7 @@ void PlayFrames(benchmark::State& state, bool flash) {
     maze = startMaze;
     RenderFrame();
   });
-  ResetDisplayRecords();
+  ResetDisplayState();
 }
 
 void BM_PlayFrame(benchmark::State& state) {
@@ -135,7 +135,7 @@ void BM_TitleFrame(benchmark::State& state) {
   SetUpDisplay();
   gameState.record = 54321;
   TimeFrames(state, [] { RenderFrame(); });
-  ResetDisplayRecords();
+  ResetDisplayState();
 }
 
 // The baseline: the same copies as SDL surface blits with an RLE colour key.

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "app/application.h"
-#include "app/demo_session.h"
-#include "app/game_layers.h"
-#include "app/kept_record.h"
-#include "app/win_main.h"
+#include "app/best_score/best_score.h"
+#include "app/demo/demo_session.h"
+#include "app/program/game_layers.h"
+#include "app/shell/application.h"
+#include "app/shell/win_main.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "demo/replay_script.h"
@@ -18,7 +18,7 @@
 #include "platform/headless/headless_music.h"
 #include "platform/headless/headless_sound.h"
 #include "platform/headless/headless_window.h"
-#include "tests/app/headless_records.h"
+#include "tests/app/headless_state.h"
 #include "tools/replay/replay_frame.h"
 #include "tools/replay/replay_input.h"
 #include "tools/replay/replay_sound_recorder.h"
@@ -47,7 +47,7 @@ void TracedFrame() {
 
 // Every record, and the rules' sound calls kept so far.
 void ResetAll() {
-  ResetHeadlessRecords();
+  ResetHeadlessState();
   sounds.Clear();
 }
 
@@ -64,7 +64,7 @@ bool HeadlessGame::Run() {
     return false;
   }
   if (keptRecord != nullptr) {
-    StartKeptRecord(*keptRecord);
+    StartBestScore(*keptRecord);
   }
   ShellLayers layers = GameLayers();
   layers.renderFrame = TracedFrame;
@@ -75,7 +75,7 @@ bool HeadlessGame::Run() {
   });
   exitCode = WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);
   CloseDemoFiles();
-  StopKeptRecord();
+  StopBestScore();
   platform::headless::SetClockReadHook(nullptr);
   running = nullptr;
   return true;

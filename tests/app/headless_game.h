@@ -6,7 +6,7 @@
 
 namespace grindo {
 
-class KeptRecordStore;
+class BestScoreStore;
 
 // The program as main runs it (demo files, WinMain, their closing), over the
 // real screen, sound and music layers on the headless platform, from the
@@ -20,7 +20,7 @@ struct HeadlessGame {
 
   // Where the best score is kept when options.keepRecord asks for it, as
   // main hands its file; null: nowhere.
-  KeptRecordStore* keptRecord = nullptr;
+  BestScoreStore* keptRecord = nullptr;
 
   // The replay tool's trace line of every frame that ran.
   std::vector<std::string> trace;

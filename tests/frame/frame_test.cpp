@@ -220,7 +220,7 @@ TEST_F(PlayFrameTest, ThePoseFollowsTheHeldDirectionAndTheAnimationPhase) {
     EXPECT_EQ(gameState.animCounter, (c.counterBefore + 1) % 11);
     EXPECT_EQ(gameState.playerPose, c.pose);
     EXPECT_TRUE(PlayerShows(SpriteAfter(Mun1, c.pose - 1)));
-    ResetDisplayRecords();
+    ResetDisplayState();
   }
 }
 
@@ -260,7 +260,7 @@ TEST_F(PlayFrameTest, EatenGhostsAreDrawnNeitherNormalNorPoweredNorBlinking) {
     for (SpriteId hidden : {Geist2, Geist4, Geist6, Geist8}) {
       EXPECT_FALSE(Contains(Shown(), SpriteColour(hidden))) << SpriteIndex(hidden);
     }
-    ResetDisplayRecords();
+    ResetDisplayState();
   }
 }
 
@@ -283,7 +283,7 @@ TEST_F(PlayFrameTest, GhostsBlinkToTheirNormalLookNearTheEndOfPower) {
     for (int g = 0; g < kGhostCount; ++g) {
       EXPECT_TRUE(GhostShows(g, c.normal ? normal[g] : powered[g])) << "ghost " << g;
     }
-    ResetDisplayRecords();
+    ResetDisplayState();
   }
 }
 
@@ -318,7 +318,7 @@ TEST_F(PlayFrameTest, TheCookieFlashCoversNineteenByFourteenCellsOverEverything)
       }
     }
     EXPECT_TRUE(BlockIs(Shown(), 32, 448, 160, 32, SpriteColour(Mun1)));
-    ResetDisplayRecords();
+    ResetDisplayState();
   }
 }
 

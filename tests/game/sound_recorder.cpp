@@ -61,7 +61,7 @@ void InstallSoundRecorder() {
 }
 
 void ResetGameForTest() {
-  ResetGameRecords();
+  ResetGameState();
   InstallSoundRecorder();
   ClearSoundCalls();
 }

@@ -52,7 +52,7 @@ std::vector<float> RenderSeconds(double seconds) {
 
 void ResetMusicWorld() {
   ReleaseMusic();
-  ResetMusicRecords();
+  ResetMusicState();
   platform::headless::ResetFaults();
   platform::headless::ClearCallLog();
   platform::headless::SetCallRecording(false);

@@ -36,7 +36,7 @@ TEST_F(DisplayTest, EachFailingSetUpStepStoresItsTextAndStopsThere) {
                                           "GetAttachedBackBuffer"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
-    ResetDisplayRecords();
+    ResetDisplayState();
     pendingError = nullptr;
     headless::ResetFaults();
     headless::ClearCallLog();
@@ -128,7 +128,7 @@ TEST_F(DisplayTest, ABadImageStopsTheLoadingWithErrorLoadingImage) {
   for (const Case& c : cases) {
     for (SpriteId bad : {Geist1, Keks, Zeichensatz}) {
       SCOPED_TRACE(std::string(c.name) + " " + kSpriteFiles[SpriteIndex(bad)]);
-      ResetDisplayRecords();
+      ResetDisplayState();
       pendingError = nullptr;
       WriteFixtureImages();
       std::optional<test::FifoInPlace> fifo;

@@ -20,7 +20,7 @@ TEST(RealArt, TheBuiltImagesLoadAtTheirLayoutSizesWithBlackFreeTiles) {
   }
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(data);
-  ResetDisplayRecords();
+  ResetDisplayState();
   const int started = InitDisplay(nullptr);
   const int loaded = started == 1 ? LoadSprites() : 0;
   std::filesystem::current_path(previous);
@@ -40,7 +40,7 @@ TEST(RealArt, TheBuiltImagesLoadAtTheirLayoutSizesWithBlackFreeTiles) {
       EXPECT_EQ(std::count(sprite.pixels.begin(), sprite.pixels.end(), 0), 0);
     }
   }
-  ResetDisplayRecords();
+  ResetDisplayState();
 }
 
 }  // namespace

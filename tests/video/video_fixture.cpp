@@ -101,8 +101,8 @@ bool BlockIs(const platform::Surface& surface, int x, int y, int width, int heig
 }
 
 void VideoTest::SetUp() {
-  ResetDisplayRecords();
-  ResetGameRecords();
+  ResetDisplayState();
+  ResetGameState();
   platform::headless::ResetFaults();
   platform::headless::ResetDisplayCounters();
   platform::headless::ClearCallLog();
@@ -116,7 +116,7 @@ void VideoTest::SetUp() {
 }
 
 void VideoTest::TearDown() {
-  ResetDisplayRecords();
+  ResetDisplayState();
   platform::headless::ResetFaults();
   platform::headless::SetCallRecording(false);
   platform::headless::ClearCallLog();

@@ -1,28 +1,36 @@
 #include "tools/replay/replay_input.h"
 
-#include "game/game_state.h"
+#include "demo/script_letters.h"
+#include "game/key_input.h"
 #include "game/sound_sink.h"
 
 namespace grindo {
 
 namespace {
 
-void SetArrowFlags(bool right, bool left, bool down, bool up) {
-  directionKeys.right = right ? 1 : 0;
-  directionKeys.left = left ? 1 : 0;
-  directionKeys.down = down ? 1 : 0;
-  directionKeys.up = up ? 1 : 0;
+GameKey GameKeyOf(char message) {
+  switch (message) {
+    case kScriptLeft:
+      return GameKey::Left;
+    case kScriptRight:
+      return GameKey::Right;
+    case kScriptUp:
+      return GameKey::Up;
+    case kScriptDown:
+      return GameKey::Down;
+    case kScriptSpace:
+      return GameKey::Space;
+    default:
+      return GameKey::Other;
+  }
 }
 
 }  // namespace
 
-// Every key-down sets all four flags from its key, so at most the pressed
-// arrow's flag is set; every other message clears all four. The space bar
-// starts a game, or only restarts the music while one runs.
+// The window procedure's rule (game/key_input.h): the space bar starts a
+// game, or only restarts the music while one runs.
 void DeliverReplayMessage(char message) {
-  SetArrowFlags(message == 'R', message == 'L', message == 'D', message == 'U');
-  if (message == 'S') {
-    gameState.playing = 1;
+  if (TakeGameKey(GameKeyOf(message))) {
     InstalledSoundSink().MusicPlay();
   }
 }
