@@ -3,6 +3,7 @@
 #include "app/kept_record.h"
 #include "app/startup_options.h"
 #include "app/win_main.h"
+#include "platform/file/standard_streams.h"
 #include "platform/window.h"
 
 using namespace grindo;
@@ -15,6 +16,7 @@ using namespace grindo;
 // start-up gives it: its own instance, no previous one, an empty command line
 // (the options are already in `options`) and the default show command.
 int main(int argc, char** argv) {
+  platform::file::OpenClosedStandardStreams();
   const int optionsExit = ApplyStartupOptions(argc, argv);
   if (optionsExit != kStartTheGame) {
     return optionsExit;

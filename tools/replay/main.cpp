@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "demo/replay_script.h"
+#include "platform/file/standard_streams.h"
 #include "tools/replay/replay_frame.h"
 #include "tools/replay/replay_input.h"
 #include "tools/replay/replay_sound_recorder.h"
@@ -159,6 +160,7 @@ bool OpenDisplay(const ReplayOptions& options) {
 using namespace grindo;
 
 int main(int argc, char** argv) {
+  platform::file::OpenClosedStandardStreams();
   ReplayOptions options;
   if (!ParseArguments(argc, argv, options)) {
     std::fprintf(stderr, "usage: grindo-replay [--data DIR] [--frames DIR [--every N]] SCRIPT\n");
