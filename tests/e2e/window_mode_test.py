@@ -6,7 +6,8 @@ its size: every pixel of the picture is a 2 x 2 block. Resized by the
 desktop, the window shows the picture at the largest whole factor that fits,
 centred on black. Each Alt+Enter switches the window between covering the
 desktop (the picture at twice its size, centred on black) and its frame; F11
-does the same. The game runs on through all of it, the same process, and
+does the same; sixty quick F11 presses collapse into a few switches while
+the frames go on. The game runs on through all of it, the same process, and
 Escape still ends it with exit code 0. With `fullscreen-toggle = false` in
 the settings file, F11 and Alt+Enter leave the window as it is.
 
@@ -15,6 +16,8 @@ Usage: window_mode_test.py GAME_BINARY REPLAY_BINARY
 
 import os
 import re
+import subprocess
+import time
 
 import e2e_lib as lib
 
@@ -110,7 +113,7 @@ def resized(xserver, window, reference, keep, width, height, scale):
     shows(xserver, window, reference, keep, f"resized to {width} x {height}", scale)
 
 
-def steps(game, xserver, reference, keep, window_manager):
+def steps(game, xserver, reference, keep, window_manager, recording):
     window = xserver.find_window(lib.TITLE, 10)
     if window is None:
         lib.fail(f"no window titled {lib.TITLE!r} on screen")
@@ -136,7 +139,37 @@ def steps(game, xserver, reference, keep, window_manager):
         if not game.running():
             lib.fail(f"the game ended after {keys[0]}")
 
+    quick_presses(game, xserver, window, recording)
     lib.end_with_escape(game, xserver, 2.0, window)
+
+
+# The recording is written at least every half second while frames run.
+QUICK_PRESSES = 60
+LONGEST_PAUSE = 1.5
+
+
+def quick_presses(game, xserver, window, recording):
+    """Sixty quick F11 presses collapse into a few switches: the frames go
+    on all the while (the recording keeps growing) and, the count being
+    even, the window ends in its frame."""
+    xserver.focus(window)
+    presses = subprocess.Popen(["xdotool", "key", "--delay", "15", *["F11"] * QUICK_PRESSES],
+                               env=xserver.env)
+    start = time.monotonic()
+    last_frames, last_growth, pause = lib.recorded_frames(recording), start, 0.0
+    while time.monotonic() - start < 4 or presses.poll() is None:
+        frames = lib.recorded_frames(recording)
+        now = time.monotonic()
+        if frames != last_frames:
+            last_frames, last_growth = frames, now
+        pause = max(pause, now - last_growth)
+        time.sleep(0.01)
+    presses.wait()
+    if pause > LONGEST_PAUSE:
+        lib.fail(f"{QUICK_PRESSES} quick F11 presses stopped the frames for {pause:.2f} s")
+    framed(xserver, window, f"after {QUICK_PRESSES} quick F11 presses")
+    if not game.running():
+        lib.fail(f"the game ended after {QUICK_PRESSES} quick F11 presses")
 
 
 def plain_keys(game, xserver):
@@ -158,12 +191,15 @@ def plain_keys(game, xserver):
 
 
 def run_game(game_binary, scratch, name, xserver, body, settings=None):
+    """Runs body(game, recording): the game's frames are recorded (--record)
+    to see that they go on."""
     run = os.path.join(scratch, name)
     lib.copy_data(game_binary, run)
+    recording = os.path.join(scratch, f"{name}.script")
     game = lib.launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), run,
-                      ["--window", "--scale", str(SCALE)], settings)
+                      ["--window", "--scale", str(SCALE), "--record", recording], settings)
     with lib.closing_game(game):
-        body(game)
+        body(game, recording)
 
 
 def main():
@@ -178,7 +214,8 @@ def main():
                                   window_manager=window_manager)
             try:
                 run_game(game_binary, scratch, "wm" if window_manager else "bare", xserver,
-                         lambda game: steps(game, xserver, reference, keep, window_manager))
+                         lambda game, recording: steps(game, xserver, reference, keep,
+                                                       window_manager, recording))
             except lib.TestFailure as failure:
                 lib.fail(f"{what}: {failure}")
             finally:
@@ -186,7 +223,7 @@ def main():
         xserver = lib.XServer(scratch, width=WIDTH, height=HEIGHT)
         try:
             run_game(game_binary, scratch, "plain", xserver,
-                     lambda game: plain_keys(game, xserver), "fullscreen-toggle = false\n")
+                     lambda game, _: plain_keys(game, xserver), "fullscreen-toggle = false\n")
         except lib.TestFailure as failure:
             lib.fail(f"with fullscreen-toggle = false: {failure}")
         finally:
