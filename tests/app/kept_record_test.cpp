@@ -99,6 +99,7 @@ const std::vector<ReadCase> kReadCases = {
     {"missing", Kind::Missing, "", 0, ""},
     {"good", Kind::Text, Kept(12345), 12345, ""},
     {"good, without the last end of line", Kind::Text, "grindo-molax record 1\n777", 777, ""},
+    {"good, after a byte-order mark", Kind::Text, "\xEF\xBB\xBF" + Kept(321), 321, ""},
     {"zero", Kind::Text, Kept(0), 0, ""},
     {"the largest score", Kind::Text, Kept(4294967295u), 4294967295u, ""},
     {"empty", Kind::Text, "", 0, "it is empty"},
