@@ -165,6 +165,20 @@ std::vector<std::string> Listing(const std::string& root) {
   return names;
 }
 
+// The line names the file as a terminal may show it: a folder's name can
+// hold an escape sequence.
+TEST_F(KeptRecordTest, ThePathInTheLineIsShownEscaped) {
+  const std::string odd = folder.Path("st\x1b[2Jate/record");
+  fs::create_directories(fs::path(odd).parent_path());
+  std::ofstream(odd, std::ios::binary) << "garbage\n";
+  KeptRecordFile store(odd);
+
+  const std::string said = Start(store);
+
+  EXPECT_EQ(said, "grindo-molax: ignoring the kept best score: " + folder.Path("st\\x1b[2Jate") +
+                      "/record: the first line is not 'grindo-molax record 1'\n");
+}
+
 // Every kind of file in the record's place, itself and behind a symbolic
 // link: the record the game starts with, the one line said, and nothing
 // made or changed.
