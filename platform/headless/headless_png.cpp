@@ -61,9 +61,15 @@ bool WritePng(std::FILE* file, const Surface& frame, png_byte* row) {
 // failure, with `failure` saying which (errno why, for kFailed).
 std::FILE* OpenPictureFile(const char* path, PngWrite& failure) {
   failure = PngWrite::kFailed;
+  // The kind first, so that a device is never even opened (opening some has
+  // effects of its own); the open descriptor is checked again after.
+  struct stat status;
+  if (::lstat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
+    failure = PngWrite::kNotRegular;
+    return nullptr;
+  }
   const int fd =
       ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  struct stat status;
   if (fd < 0) {
     const int error = errno;
     if (::lstat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
