@@ -14,8 +14,14 @@ namespace {
 
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
+// A UTF-8 byte-order mark, which some editors put at a text file's start:
+// skipped there, as the settings file skips it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Only the space: a tab or a lone carriage return inside a line is a bad
+// character, so that a line means what it shows.
 bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+  return c == ' ';
 }
 
 bool IsMessage(char c) {
@@ -29,6 +35,7 @@ struct LineState {
   std::size_t length = 0;
   bool started = false;  // a character other than whitespace was met
   bool comment = false;
+  bool carriageReturn = false;  // the last character was '\r': only the line's end may follow
 };
 
 // Takes one character of the line; false with error filled at a bad one.
@@ -39,6 +46,16 @@ bool TakeCharacter(char c, LineState& line, std::string& messages, ReplayScriptE
     return false;
   }
   if (line.comment) {
+    return true;
+  }
+  // A CRLF line end is a line end; a carriage return anywhere else is not.
+  if (line.carriageReturn) {
+    error.tooLong = false;
+    error.character = '\r';
+    return false;
+  }
+  if (c == '\r') {
+    line.carriageReturn = true;
     return true;
   }
   if (!line.started && !IsSpace(c)) {
@@ -101,7 +118,10 @@ ReplayScriptReader::Result ReplayScriptReader::Next(std::string& messages,
     messages.clear();
     LineState line;
     bool anything = false;  // a final newline starts no empty frame
-    ++lineNumber_;
+    if (++lineNumber_ == 1 && (!pending_.empty() || Refill()) &&
+        pending_.starts_with(kByteOrderMark)) {
+      pending_.remove_prefix(kByteOrderMark.size());
+    }
     bool complete = false;
     while (!complete) {
       if (pending_.empty() && !Refill()) {

@@ -4,6 +4,7 @@
 
 #include "app/options/options.h"
 #include "game/game_state.h"
+#include "platform/common/printable_text.h"
 
 namespace grindo {
 
@@ -17,8 +18,10 @@ struct BestScoreWatch {
 
 BestScoreWatch watch;
 
+// The line names the file, whose path may hold anything a folder's name can:
+// a terminal sees no control character of it.
 void Tell(const std::string& line) {
-  std::fprintf(stderr, "grindo-molax: %s\n", line.c_str());
+  std::fprintf(stderr, "grindo-molax: %s\n", platform::PrintableText(line).c_str());
 }
 
 }  // namespace

@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::string_view kVersionPrefix = "grindo-molax record ";
 
+// A UTF-8 byte-order mark, which some editors put at a text file's start:
+// skipped there, as in the settings file and the scripts.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -70,6 +74,9 @@ bool ParseBestScoreText(std::string_view text, std::uint32_t& score, std::string
   if (text.size() > kBestScoreMaxBytes) {
     problem = BestScoreTooLargeProblem();
     return false;
+  }
+  if (text.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
   }
   // Two lines, the last one's end of line optional.
   if (text.ends_with('\n')) {

@@ -28,9 +28,15 @@ int LiveSurfaces();
 // Sets the present count back to 0; the live counts follow the objects.
 void ResetDisplayCounters();
 
-// Writes the presented frame as an 8-bit RGB PNG file; true on success. On
-// failure no file is left behind.
-[[nodiscard]] bool WritePresentedFramePng(const char* path);
+enum class PngWrite {
+  kWritten,
+  kFailed,      // errno says why; no file is left behind
+  kNotRegular,  // a symbolic link, a FIFO, a device or a folder in the name's place, untouched
+};
+
+// Writes the presented frame as an 8-bit RGB PNG file at path, never through
+// a symbolic link and never waiting on a FIFO.
+[[nodiscard]] PngWrite WritePresentedFramePng(const char* path);
 
 }  // namespace platform::headless
 

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -50,25 +54,75 @@ bool WritePng(std::FILE* file, const Surface& frame, png_byte* row) {
   return true;
 }
 
+// Opens the picture's file for writing without following a symbolic link in
+// its place and without waiting (a FIFO there would wait for a reader); only
+// a regular file (a new one, or one of an earlier run) is emptied and
+// written, anything else in the name's place is left as it is. Null on
+// failure, with `failure` saying which (errno why, for kFailed).
+std::FILE* OpenPictureFile(const char* path, PngWrite& failure) {
+  failure = PngWrite::kFailed;
+  // The kind first, so that a device is never even opened (opening some has
+  // effects of its own); the open descriptor is checked again after.
+  struct stat status;
+  if (::lstat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
+    failure = PngWrite::kNotRegular;
+    return nullptr;
+  }
+  const int fd =
+      ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    if (::lstat(path, &status) == 0 && !S_ISREG(status.st_mode)) {
+      failure = PngWrite::kNotRegular;
+    }
+    errno = error;
+    return nullptr;
+  }
+  std::FILE* file = nullptr;
+  const bool statted = ::fstat(fd, &status) == 0;
+  if (statted && !S_ISREG(status.st_mode)) {
+    failure = PngWrite::kNotRegular;
+  } else if (statted) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && ::ftruncate(fd, 0) == 0) {
+      file = ::fdopen(fd, "wb");
+    }
+  }
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return file;
+}
+
 }  // namespace
 
-bool WritePresentedFramePng(const char* path) {
+PngWrite WritePresentedFramePng(const char* path) {
   const Surface* frame = PresentedFrame();
   if (frame == nullptr || path == nullptr) {
-    return false;
+    errno = EINVAL;
+    return PngWrite::kFailed;
   }
   std::vector<png_byte> row(static_cast<std::size_t>(frame->width) * 3);
-  std::FILE* file = std::fopen(path, "wb");
+  PngWrite failure = PngWrite::kFailed;
+  std::FILE* file = OpenPictureFile(path, failure);
   if (file == nullptr) {
-    return false;
+    return failure;
   }
+  errno = 0;
   const bool written = WritePng(file, *frame, row.data());
+  int error = errno;
   const bool closed = std::fclose(file) == 0;
+  if (error == 0) {
+    error = errno;
+  }
   if (!written || !closed) {
     std::remove(path);
-    return false;
+    errno = error != 0 ? error : EIO;
+    return PngWrite::kFailed;
   }
-  return true;
+  return PngWrite::kWritten;
 }
 
 }  // namespace platform::headless

@@ -19,7 +19,8 @@ void Post(MessageId id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
 
 // F10, and a key pressed or let go while Alt is held without Ctrl (Alt itself
 // included), is a system key. Alt+Enter and F11 switch the window mode once
-// their key-down is queued, unless the window takes them as plain keys.
+// their key-down is queued (quick presses collapse), unless the window takes
+// them as plain keys.
 void PostKey(const SDL_KeyboardEvent& key, bool down) {
   const std::uintptr_t virtualKey = sdl::VirtualKeyOf(key.keysym);
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || key.keysym.sym == SDLK_LALT ||
@@ -40,7 +41,7 @@ void PostKey(const SDL_KeyboardEvent& key, bool down) {
   Post(id, virtualKey, lParam);
   if (SwitchesWindowMode(TheQueue().messages.back()) && sdl::IsLiveWindow(&sdl::TheWindow()) &&
       sdl::TheWindow().modeSwitchKeys) {
-    sdl::SwitchWindowMode(sdl::TheWindow());
+    sdl::RequestWindowModeSwitch(sdl::TheWindow());
   }
 }
 
@@ -122,6 +123,7 @@ void TakeSdlEvents() {
   while (SDL_PollEvent(&event) != 0) {
     PostEvent(event);
   }
+  sdl::MakePendingWindowModeSwitch(sdl::TheWindow());
 }
 
 }  // namespace

@@ -77,6 +77,22 @@ void SwitchWindowMode(Window& window) {
   window.mode = WindowMode::FullScreen;
 }
 
+void RequestWindowModeSwitch(Window& window) {
+  window.modeSwitchPending = !window.modeSwitchPending;
+}
+
+void MakePendingWindowModeSwitch(Window& window) {
+  // Long enough for a burst of presses to collapse, short enough to feel at once.
+  constexpr Uint64 kSwitchIntervalMs = kWindowModeSwitchIntervalMs;
+  if (!window.modeSwitchPending || !IsLiveWindow(&window) ||
+      SDL_GetTicks64() < window.nextModeSwitchAt) {
+    return;
+  }
+  window.modeSwitchPending = false;
+  SwitchWindowMode(window);
+  window.nextModeSwitchAt = SDL_GetTicks64() + kSwitchIntervalMs;
+}
+
 }  // namespace sdl
 
 namespace {

@@ -17,7 +17,9 @@ struct Window {
   bool popup = false;   // borderless on the whole screen
   int framedWidth = 0;  // the inside of the framed window: as asked, then as last left
   int framedHeight = 0;
-  bool modeSwitchKeys = true;  // Alt+Enter and F11 switch the mode
+  bool modeSwitchKeys = true;      // Alt+Enter and F11 switch the mode
+  bool modeSwitchPending = false;  // an odd number of switches asked for, not yet made
+  Uint64 nextModeSwitchAt = 0;     // SDL's milliseconds: the earliest moment for the next switch
 };
 
 namespace sdl {
@@ -34,6 +36,20 @@ bool MessageWaiting();
 // Puts the live window on the whole screen when it is framed, in its frame
 // when it is on the whole screen.
 void SwitchWindowMode(Window& window);
+
+// The least time between two switches of the window mode.
+constexpr Uint64 kWindowModeSwitchIntervalMs = 250;
+
+// A switch asked for by a key: made by MakePendingWindowModeSwitch, so that
+// quick presses collapse into at most one switch at a time.
+void RequestWindowModeSwitch(Window& window);
+
+// Makes the switch asked for, if any, once a moment has passed since the
+// last one: a switch can wait on the window manager's answer (and, where
+// none runs, for SDL to give up on it), so a burst of presses must not
+// become a burst of waits that stops the frames. An even number of presses
+// since the last switch cancels out.
+void MakePendingWindowModeSwitch(Window& window);
 
 // The virtual-key code of an SDL key, or 0 for a key that has none here. The
 // keypad's digit and period keys are the cursor keys without NumLock.

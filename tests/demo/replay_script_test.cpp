@@ -39,7 +39,11 @@ TEST(ReplayScript, ParsesFramesCommentsAndWhitespace) {
       {"final newline starts no frame", "S\nL\n", {"S", "L"}},
       {"full stops are no message", "..R.\n", {"R"}},
       {"messages in order", "SxRLUD\n", {"SxRLUD"}},
-      {"whitespace ignored", " R \t L\r\n", {"RL"}},
+      {"spaces ignored", " R  L \n", {"RL"}},
+      {"CRLF line ends", "S\r\n.\r\nL\r", {"S", "", "L"}},
+      {"a byte-order mark at the start skipped", "\xEF\xBB\xBFS\n.\n", {"S", ""}},
+      {"a byte-order mark before a comment", "\xEF\xBB\xBF# title\nS\n", {"S"}},
+      {"a comment holds anything", "# a\tb\rc\n.\n", {""}},
       {"comments are no frames", "# title\nS\n  # later\n.\n", {"S", ""}},
       {"empty lines are frames", "\n\n\n", {"", "", ""}},
   };
@@ -66,6 +70,13 @@ TEST(ReplayScript, NamesTheLineOfTheFirstBadCharacter) {
       {"\xff", 1, 0xff, "0xff"},
       {"L\nR\n.\nl\nQ\n", 4, 'l', "'l'"},
       {"R#\n", 1, '#', "'#'"},  // a hash after a message starts no comment
+      {".\nR\tL\n", 2, '\t', "0x09"},
+      {"S\n\tR\n", 2, '\t', "0x09"},
+      {".\n.\nR\rL\n", 3, '\r', "0x0d"},
+      {"R\r\r\n", 1, '\r', "0x0d"},
+      {"\r.\n", 1, '\r', "0x0d"},
+      {"L\v\n", 1, '\v', "0x0b"},
+      {".\n\xEF\xBB\xBF.\n", 2, 0xef, "0xef"},  // a byte-order mark only at the start
   };
   for (const Case& c : cases) {
     ReplayScript script;

@@ -6,7 +6,8 @@ its size: every pixel of the picture is a 2 x 2 block. Resized by the
 desktop, the window shows the picture at the largest whole factor that fits,
 centred on black. Each Alt+Enter switches the window between covering the
 desktop (the picture at twice its size, centred on black) and its frame; F11
-does the same. The game runs on through all of it, the same process, and
+does the same; sixty quick F11 presses collapse into a few switches while
+the frames go on. The game runs on through all of it, the same process, and
 Escape still ends it with exit code 0. With `fullscreen-toggle = false` in
 the settings file, F11 and Alt+Enter leave the window as it is.
 
@@ -15,10 +16,12 @@ Usage: window_mode_test.py GAME_BINARY REPLAY_BINARY
 
 import os
 import re
+import subprocess
+import time
 
 from e2e_display import managed, XServer
 from e2e_folders import copy_data
-from e2e_game import TITLE, closing_game, end_with_escape, launch, title_reference
+from e2e_game import TITLE, closing_game, end_with_escape, launch, recorded_frames, title_reference
 from e2e_pictures import differences, expect_same, Picture, save_ppm
 from e2e_process import fail, run_main, TestFailure, wait_until
 from e2e_session import session
@@ -115,7 +118,7 @@ def resized(xserver, window, reference, keep, width, height, scale):
     shows(xserver, window, reference, keep, f"resized to {width} x {height}", scale)
 
 
-def steps(game, xserver, reference, keep, window_manager):
+def steps(game, xserver, reference, keep, window_manager, recording):
     window = xserver.find_window(TITLE, 10)
     if window is None:
         fail(f"no window titled {TITLE!r} on screen")
@@ -141,7 +144,37 @@ def steps(game, xserver, reference, keep, window_manager):
         if not game.running():
             fail(f"the game ended after {keys[0]}")
 
+    quick_presses(game, xserver, window, recording)
     end_with_escape(game, xserver, 2.0, window)
+
+
+# The recording is written at least every half second while frames run.
+QUICK_PRESSES = 60
+LONGEST_PAUSE = 1.5
+
+
+def quick_presses(game, xserver, window, recording):
+    """Sixty quick F11 presses collapse into a few switches: the frames go
+    on all the while (the recording keeps growing) and, the count being
+    even, the window ends in its frame."""
+    xserver.focus(window)
+    presses = subprocess.Popen(["xdotool", "key", "--delay", "15", *["F11"] * QUICK_PRESSES],
+                               env=xserver.env)
+    start = time.monotonic()
+    last_frames, last_growth, pause = recorded_frames(recording), start, 0.0
+    while time.monotonic() - start < 4 or presses.poll() is None:
+        frames = recorded_frames(recording)
+        now = time.monotonic()
+        if frames != last_frames:
+            last_frames, last_growth = frames, now
+        pause = max(pause, now - last_growth)
+        time.sleep(0.01)
+    presses.wait()
+    if pause > LONGEST_PAUSE:
+        fail(f"{QUICK_PRESSES} quick F11 presses stopped the frames for {pause:.2f} s")
+    framed(xserver, window, f"after {QUICK_PRESSES} quick F11 presses")
+    if not game.running():
+        fail(f"the game ended after {QUICK_PRESSES} quick F11 presses")
 
 
 def plain_keys(game, xserver):
@@ -163,12 +196,15 @@ def plain_keys(game, xserver):
 
 
 def run_game(game_binary, scratch, name, xserver, body, settings=None):
+    """Runs body(game, recording): the game's frames are recorded (--record)
+    to see that they go on."""
     run = os.path.join(scratch, name)
     copy_data(game_binary, run)
+    recording = os.path.join(scratch, f"{name}.script")
     game = launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), run,
-                      ["--window", "--scale", str(SCALE)], settings)
+                      ["--window", "--scale", str(SCALE), "--record", recording], settings)
     with closing_game(game):
-        body(game)
+        body(game, recording)
 
 
 def main():
@@ -183,7 +219,8 @@ def main():
                                   window_manager=window_manager)
             try:
                 run_game(game_binary, scratch, "wm" if window_manager else "bare", xserver,
-                         lambda game: steps(game, xserver, reference, keep, window_manager))
+                         lambda game, recording: steps(game, xserver, reference, keep,
+                                                       window_manager, recording))
             except TestFailure as failure:
                 fail(f"{what}: {failure}")
             finally:
@@ -191,7 +228,7 @@ def main():
         xserver = XServer(scratch, width=WIDTH, height=HEIGHT)
         try:
             run_game(game_binary, scratch, "plain", xserver,
-                     lambda game: plain_keys(game, xserver), "fullscreen-toggle = false\n")
+                     lambda game, _: plain_keys(game, xserver), "fullscreen-toggle = false\n")
         except TestFailure as failure:
             fail(f"with fullscreen-toggle = false: {failure}")
         finally:

@@ -9,6 +9,7 @@
 #include "platform/display_device.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_window_slot.h"
 #include "platform/window.h"
 
 namespace grindo {
@@ -408,6 +409,26 @@ class SdlWindowModeTest : public SdlInputTest {
     return false;
   }
 
+  // Waits (at most 2 s) until the window is on the whole screen or framed as
+  // wanted, reading its messages: a switch soon after another waits for its
+  // moment.
+  static bool Switched(SDL_Window* window, bool wholeScreen) {
+    for (int wait = 0; wait < 200; ++wait) {
+      TakeKeys();
+      if (FullScreen(window) == wholeScreen) {
+        return true;
+      }
+      SDL_Delay(10);
+    }
+    return false;
+  }
+
+  // Lets the moment for a next switch come, reading the messages.
+  static void AfterTheSwitchInterval() {
+    SDL_Delay(static_cast<Uint32>(platform::sdl::kWindowModeSwitchIntervalMs) + 50);
+    TakeKeys();
+  }
+
   static void ExpectSurfaceOf(SDL_Window* window, int width, int height) {
     const SDL_Surface* surface = SDL_GetWindowSurface(window);
     ASSERT_NE(surface, nullptr) << SDL_GetError();
@@ -456,12 +477,13 @@ TEST_F(SdlWindowModeTest, F11AndAltEnterSwitchBetweenTheWholeScreenAndAFrame) {
         KeyEvent(true, SDLK_RETURN, KMOD_LALT, true), KeyEvent(true, SDLK_F12, KMOD_NONE)}) {
     Push(noSwitch);
     TakeKeys();
+    AfterTheSwitchInterval();
     EXPECT_FALSE(FullScreen(window));
   }
 
   Push(KeyEvent(true, SDLK_RETURN, KMOD_LALT));
   EXPECT_EQ(TakeKeys(), std::vector<Key>{SystemDown(13)});
-  EXPECT_TRUE(FullScreen(window));
+  EXPECT_TRUE(Switched(window, true));
   EXPECT_TRUE(Sized(window, 1600, 1200));
   EXPECT_TRUE(platform::FlipSurfaces(primary));
   ExpectSurfaceOf(window, 1600, 1200);
@@ -469,7 +491,22 @@ TEST_F(SdlWindowModeTest, F11AndAltEnterSwitchBetweenTheWholeScreenAndAFrame) {
   // The frame comes back at the size it had.
   Push(KeyEvent(true, SDLK_KP_ENTER, KMOD_RALT));
   TakeKeys();
-  EXPECT_FALSE(FullScreen(window));
+  EXPECT_TRUE(Switched(window, false));
+  EXPECT_TRUE(Sized(window, 1280, 960));
+
+  // Quick presses collapse: three in one go make one switch, and a press
+  // soon after a switch waits for its moment; every key-down still reaches
+  // the window.
+  AfterTheSwitchInterval();
+  for (int press = 0; press < 3; ++press) {
+    Push(KeyEvent(true, SDLK_F11, KMOD_NONE));
+  }
+  EXPECT_EQ(TakeKeys(), (std::vector<Key>{Down(122), Down(122), Down(122)}));
+  EXPECT_TRUE(FullScreen(window));
+  Push(KeyEvent(true, SDLK_F11, KMOD_NONE));
+  EXPECT_EQ(TakeKeys(), std::vector<Key>{Down(122)});
+  EXPECT_TRUE(FullScreen(window));
+  EXPECT_TRUE(Switched(window, false));
   EXPECT_TRUE(Sized(window, 1280, 960));
 
   platform::ReleaseSurface(primary);

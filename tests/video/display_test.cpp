@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -248,14 +249,15 @@ TEST_F(DisplayTest, ThePresentedFrameIsWrittenAsAPng) {
   Paint(Back(), 0xFFFF);
   PresentFrame();
   const std::filesystem::path png = directory_ / "frame.png";
-  ASSERT_TRUE(headless::WritePresentedFramePng(png.c_str()));
+  ASSERT_EQ(headless::WritePresentedFramePng(png.c_str()), headless::PngWrite::kWritten);
   std::ifstream file(png, std::ios::binary);
   char signature[8] = {};
   file.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
   EXPECT_GT(std::filesystem::file_size(png), 8u);
   const std::filesystem::path nowhere = directory_ / "no-such-folder" / "frame.png";
-  EXPECT_FALSE(headless::WritePresentedFramePng(nowhere.c_str()));
+  EXPECT_EQ(headless::WritePresentedFramePng(nowhere.c_str()), headless::PngWrite::kFailed);
+  EXPECT_EQ(errno, ENOENT);
   EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 

@@ -20,6 +20,8 @@
 #include <system_error>
 
 #include "demo/replay_script.h"
+#include "platform/common/printable_text.h"
+#include "platform/file/standard_streams.h"
 #include "tools/replay/replay_frame.h"
 #include "tools/replay/replay_input.h"
 #include "tools/replay/replay_sound_recorder.h"
@@ -46,7 +48,9 @@ bool ParseCount(const char* text, long long& count) {
   return error == std::errc() && rest == end && count > 0;
 }
 
-bool ParseArguments(int argc, char** argv, ReplayOptions& options) {
+// False for a bad command line: with `problem` saying what is wrong when one
+// option's value is, empty when the usage says it best.
+bool ParseArguments(int argc, char** argv, ReplayOptions& options, std::string& problem) {
   bool everyGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -56,6 +60,8 @@ bool ParseArguments(int argc, char** argv, ReplayOptions& options) {
     } else if (argument == "--every" && hasValue) {
       everyGiven = true;
       if (!ParseCount(argv[++i], options.every)) {
+        problem = "--every takes a whole number of frames above 0, not '" +
+                  platform::PrintableText(argv[i]) + "'";
         return false;
       }
     } else if (argument == "--data" && hasValue) {
@@ -98,6 +104,26 @@ int TraceWriteFailed() {
   return kExitWriteFailed;
 }
 
+// A picture that cannot be written, or a name in the pictures' folder that is
+// not a regular file (a symbolic link, a FIFO), ends the run with one line.
+bool WriteFrame(const std::string& dir, long long frame) {
+  const std::string path = FramePath(dir, frame);
+  switch (WriteReplayFrame(path)) {
+    case platform::headless::PngWrite::kWritten:
+      return true;
+    case platform::headless::PngWrite::kNotRegular:
+      std::fprintf(stderr,
+                   "grindo-replay: '%s' is not a regular file: frames replace only their own\n",
+                   platform::PrintableText(path).c_str());
+      return false;
+    case platform::headless::PngWrite::kFailed:
+      break;
+  }
+  std::fprintf(stderr, "grindo-replay: cannot write frame %lld into '%s': %s\n", frame,
+               platform::PrintableText(dir).c_str(), std::strerror(errno));
+  return false;
+}
+
 // A trace that cannot be written ends the run at its first failed write.
 int RunFrames(ReplayScriptFile& script, const ReplayOptions& options, ReplaySoundRecorder& sounds) {
   std::string line;
@@ -111,9 +137,7 @@ int RunFrames(ReplayScriptFile& script, const ReplayOptions& options, ReplaySoun
     }
     RunReplayFrame();
     const bool wantPicture = !options.framesDir.empty() && frame % options.every == 0;
-    if (wantPicture && WriteReplayFrame(FramePath(options.framesDir, frame)) != 0) {
-      std::fprintf(stderr, "grindo-replay: cannot write frame %lld into '%s'\n", frame,
-                   options.framesDir.c_str());
+    if (wantPicture && !WriteFrame(options.framesDir, frame)) {
       return kExitWriteFailed;
     }
     line.clear();
@@ -126,7 +150,7 @@ int RunFrames(ReplayScriptFile& script, const ReplayOptions& options, ReplaySoun
     return TraceWriteFailed();
   }
   if (!problem.empty()) {
-    std::fprintf(stderr, "grindo-replay: %s\n", problem.c_str());
+    std::fprintf(stderr, "grindo-replay: %s\n", platform::PrintableText(problem).c_str());
     return kExitBadInput;
   }
   return 0;
@@ -147,8 +171,9 @@ bool OpenDisplay(const ReplayOptions& options) {
   if (failure == nullptr) {
     return true;
   }
+  const std::string dataDir = options.dataDir.empty() ? ToolFolder() : options.dataDir;
   std::fprintf(stderr, "grindo-replay: %s (data folder '%s')\n", failure,
-               options.dataDir.empty() ? ToolFolder().c_str() : options.dataDir.c_str());
+               platform::PrintableText(dataDir).c_str());
   return options.framesDir.empty();
 }
 
@@ -159,17 +184,22 @@ bool OpenDisplay(const ReplayOptions& options) {
 using namespace grindo;
 
 int main(int argc, char** argv) {
+  platform::file::OpenClosedStandardStreams();
   ReplayOptions options;
-  if (!ParseArguments(argc, argv, options)) {
-    std::fprintf(stderr, "usage: grindo-replay [--data DIR] [--frames DIR [--every N]] SCRIPT\n");
+  std::string problem;
+  if (!ParseArguments(argc, argv, options, problem)) {
+    if (!problem.empty()) {
+      std::fprintf(stderr, "grindo-replay: %s\n", platform::PrintableText(problem).c_str());
+    } else {
+      std::fprintf(stderr, "usage: grindo-replay [--data DIR] [--frames DIR [--every N]] SCRIPT\n");
+    }
     return kExitBadInput;
   }
   // The whole script is checked before the first frame, so a bad one prints
   // nothing on standard output.
   ReplayScriptFile script;
-  std::string problem;
   if (!script.Open(options.scriptPath, problem)) {
-    std::fprintf(stderr, "grindo-replay: %s\n", problem.c_str());
+    std::fprintf(stderr, "grindo-replay: %s\n", platform::PrintableText(problem).c_str());
     return kExitBadInput;
   }
   if (!EnterDataFolder(options)) {

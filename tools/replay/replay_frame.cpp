@@ -21,8 +21,8 @@ void RunReplayFrame() {
   RenderFrame();
 }
 
-int WriteReplayFrame(const std::string& path) {
-  return platform::headless::WritePresentedFramePng(path.c_str()) ? 0 : 1;
+platform::headless::PngWrite WriteReplayFrame(const std::string& path) {
+  return platform::headless::WritePresentedFramePng(path.c_str());
 }
 
 void CloseReplayDisplay() {

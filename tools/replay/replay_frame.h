@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/headless/headless_display.h"
+
 namespace grindo {
 
 // The replay tool's frames run the game's real frame operation on the
@@ -15,8 +17,9 @@ const char* OpenReplayDisplay();
 // Runs one frame: a title frame, or a play frame with one game tick.
 void RunReplayFrame();
 
-// Writes the picture of the last frame as a PNG file; 0 on success.
-int WriteReplayFrame(const std::string& path);
+// Writes the picture of the last frame as a PNG file, never through a
+// symbolic link and never into anything but a regular file.
+platform::headless::PngWrite WriteReplayFrame(const std::string& path);
 
 // Releases the display.
 void CloseReplayDisplay();

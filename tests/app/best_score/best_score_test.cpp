@@ -100,6 +100,7 @@ const std::vector<ReadCase> kReadCases = {
     {"missing", Kind::Missing, "", 0, ""},
     {"good", Kind::Text, Kept(12345), 12345, ""},
     {"good, without the last end of line", Kind::Text, "grindo-molax record 1\n777", 777, ""},
+    {"good, after a byte-order mark", Kind::Text, "\xEF\xBB\xBF" + Kept(321), 321, ""},
     {"zero", Kind::Text, Kept(0), 0, ""},
     {"the largest score", Kind::Text, Kept(4294967295u), 4294967295u, ""},
     {"empty", Kind::Text, "", 0, "it is empty"},
@@ -163,6 +164,20 @@ std::vector<std::string> Listing(const std::string& root) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The line names the file as a terminal may show it: a folder's name can
+// hold an escape sequence.
+TEST_F(BestScoreTest, ThePathInTheLineIsShownEscaped) {
+  const std::string odd = folder.Path("st\x1b[2Jate/record");
+  fs::create_directories(fs::path(odd).parent_path());
+  std::ofstream(odd, std::ios::binary) << "garbage\n";
+  BestScoreFile store(odd);
+
+  const std::string said = Start(store);
+
+  EXPECT_EQ(said, "grindo-molax: ignoring the kept best score: " + folder.Path("st\\x1b[2Jate") +
+                      "/record: the first line is not 'grindo-molax record 1'\n");
 }
 
 // Every kind of file in the best score's place, itself and behind a symbolic
