@@ -15,7 +15,10 @@ import re
 import subprocess
 import time
 
-import e2e_lib as lib
+from e2e_folders import copy_data
+from e2e_game import TITLE, closing_game, end_with_escape, launch
+from e2e_process import fail, run_main, wait_until
+from e2e_session import session
 
 # Runs the rest of the command line with standard error closed.
 CLOSED_ERROR = ("bash", "-c", 'exec "$@" 2>&-', "closed-stderr")
@@ -24,40 +27,40 @@ SCRIPT_LINE = re.compile(rb"^(#.*|[LRUDSx. ]*)$")
 
 def recorded_game(game_binary, replay, scratch, xserver):
     run = os.path.join(scratch, "recorded")
-    lib.copy_data(game_binary, run)
+    copy_data(game_binary, run)
     recording = os.path.join(scratch, "closed.script")
-    game = lib.launch(game_binary, run, xserver, os.path.join(scratch, "recorded.f32"), run,
+    game = launch(game_binary, run, xserver, os.path.join(scratch, "recorded.f32"), run,
                       ["--record", recording], prefix=CLOSED_ERROR)
-    with lib.closing_game(game):
-        window = xserver.find_window(lib.TITLE, 10)
+    with closing_game(game):
+        window = xserver.find_window(TITLE, 10)
         if window is None:
-            lib.fail("no window")
+            fail("no window")
         time.sleep(1)
-        lib.end_with_escape(game, xserver, 5, window)
+        end_with_escape(game, xserver, 5, window)
     with open(recording, "rb") as text:
         lines = text.read().splitlines()
     strangers = [line for line in lines if not SCRIPT_LINE.match(line)]
     if strangers:
-        lib.fail(f"the recording holds lines that are no script's: {strangers[:3]}")
+        fail(f"the recording holds lines that are no script's: {strangers[:3]}")
     done = subprocess.run([replay, recording], capture_output=True, timeout=60)
     if done.returncode != 0 or not done.stdout:
-        lib.fail(f"the recording does not replay: {done.stderr.decode(errors='replace')}")
+        fail(f"the recording does not replay: {done.stderr.decode(errors='replace')}")
     print(f"PASS: a recording with standard error closed replays, {len(lines)} lines")
 
 
 def muted_game_without_output(game_binary, scratch, xserver):
     run = os.path.join(scratch, "muted")
-    lib.copy_data(game_binary, run)
-    game = lib.launch(game_binary, run, xserver, os.path.join(scratch, "muted.f32"), run,
+    copy_data(game_binary, run)
+    game = launch(game_binary, run, xserver, os.path.join(scratch, "muted.f32"), run,
                       ["--mute"], prefix=CLOSED_ERROR,
                       environment={"SDL_AUDIODRIVER": "no-such-driver"})
-    with lib.closing_game(game):
-        window = xserver.find_window(lib.TITLE, 10)
+    with closing_game(game):
+        window = xserver.find_window(TITLE, 10)
         if window is None:
-            lib.fail("no window")
-        if not lib.wait_until(lambda: any(xserver.screenshot().game_picture().rgb), 5, 0.2):
-            lib.fail("the screen stays black")
-        lib.end_with_escape(game, xserver, 5, window)
+            fail("no window")
+        if not wait_until(lambda: any(xserver.screenshot().game_picture().rgb), 5, 0.2):
+            fail("the screen stays black")
+        end_with_escape(game, xserver, 5, window)
     print("PASS: a muted game without sound output and with standard error closed ends on "
           "Escape")
 
@@ -70,15 +73,15 @@ def replay_tool(replay, scratch):
     for prefix in ((), CLOSED_ERROR):
         done = subprocess.run([*prefix, replay, script], capture_output=True, timeout=60)
         if done.returncode != 0:
-            lib.fail(f"the replay tool ended with {done.returncode}")
+            fail(f"the replay tool ended with {done.returncode}")
         traces.append(done.stdout)
     if traces[0] != traces[1] or not traces[0]:
-        lib.fail("the replay tool's trace differs with standard error closed")
+        fail("the replay tool's trace differs with standard error closed")
     print("PASS: the replay tool's trace is the same with standard error closed")
 
 
 def main():
-    with lib.session(__doc__, 2, tools=("Xvfb", "xdotool", "xwininfo", "xwd")) as (
+    with session(__doc__, 2, tools=("Xvfb", "xdotool", "xwininfo", "xwd")) as (
             (game_binary, replay), scratch, xserver):
         replay_tool(replay, scratch)
         recorded_game(game_binary, replay, scratch, xserver)
@@ -86,4 +89,4 @@ def main():
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)
