@@ -55,7 +55,7 @@ cmake --build "$tree" -j "$jobs"
 
 # The site. Only what this script writes is replaced.
 mkdir -p "$out/data" "$out/demos"
-for file in index.html grindo-page.js grindo-molax.js grindo-molax.wasm; do
+for file in index.html grindo-page.js touch.js grindo-molax.js grindo-molax.wasm; do
   cp "$tree/web-site/$file" "$out/$file"
 done
 grep -Ev '^[[:space:]]*(#|$)' assets/data_files.txt | while read -r _kind name; do
