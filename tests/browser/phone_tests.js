@@ -10,7 +10,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const {launchChromium} = require('./lib/chromium.js');
+const {chromium} = require('playwright-core');
+
+const {chromiumPath, launchChromium} = require('./lib/chromium.js');
 const {decodePng} = require('./lib/png.js');
 const {serveFolder} = require('./lib/static_server.js');
 const {Fingers, sleep} = require('./lib/touch_input.js');
@@ -76,6 +78,15 @@ async function waitFor(page, what, fn, arg, seconds) {
       notice: document.getElementById('notice').innerText,
     })).catch((e2) => e2.message);
     throw new Error(`no ${what} within ${seconds} s; the page: ${JSON.stringify(state)}`);
+  }
+}
+
+// waitFor for a condition that the page answers only through a promise.
+async function waitForAsync(page, what, fn, arg, seconds) {
+  const until = Date.now() + seconds * 1000;
+  while (!(await page.evaluate(fn, arg))) {
+    expect(Date.now() < until, `no ${what} within ${seconds} s`);
+    await sleep(100);
   }
 }
 
@@ -359,6 +370,115 @@ const cases = [
      await waitFor(page, 'sound', () => window.grindo.outputRms() > 0.01, null, 5);
      await waitFor(page, 'the line gone', () => document.getElementById('notice').hidden, null, 5);
      expect(errors.length === 0, errors.join('; '));
+   }],
+
+  // On a copy of the site served by a server of the case's own, which it
+  // stops to cut the network.
+  ['installable, and after one visit a reload without network plays with music',
+   async (browser) => {
+     const folder = path.join(scratch, 'offline-site');
+     fs.cpSync(options.site, folder, {recursive: true});
+     const own = await serveFolder(folder);
+     // A browser's own profile: Chromium installs nothing from a private one.
+     const context = await chromium.launchPersistentContext(path.join(scratch, 'profile'), {
+       executablePath: chromiumPath(), headless: true, viewport: {width: 640, height: 480},
+       args: ['--disable-gpu', '--no-first-run', '--disable-component-update'],
+     });
+     openContexts.add(context);
+     const page = context.pages()[0] || await context.newPage();
+     const errors = [];
+     page.on('pageerror', (error) => errors.push('page error: ' + error.message));
+     await page.goto(own.url, {timeout: 15000});
+     await waitForFrames(page, 10);
+     await page.keyboard.press('Shift');
+     await waitFor(page, 'music', () => window.grindo.outputRms() > 1e-3, null, 15);
+     await waitForAsync(page, 'the offline copy', async () => {
+       const registration = await navigator.serviceWorker.getRegistration();
+       return registration && registration.active && registration.active.state === 'activated';
+     }, null, 30);
+     const cdp = await context.newCDPSession(page);
+     const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+     expect(installabilityErrors.length === 0,
+            `installability errors: ${JSON.stringify(installabilityErrors)}`);
+     await own.close();
+     await page.reload({timeout: 15000});
+     await waitForFrames(page, 10);
+     const cut = await page.evaluate(() => fetch('not-in-the-site.txt').then(() => false, () => true));
+     expect(cut, 'the site\'s server still answers');
+     await page.keyboard.press('Space');
+     await waitFor(page, 'music offline', () => window.grindo.outputRms() > 1e-3, null, 15);
+     const message = await page.evaluate(() => {
+       const box = document.getElementById('message');
+       return box.hidden ? '' : box.innerText;
+     });
+     expect(message === '', `offline the page says '${message}'`);
+     expect(errors.length === 0, errors.join('; '));
+   }],
+
+  // A new build's worker copies the new site whole and drops the old copy;
+  // one whose files do not all match its list (a site half replaced) keeps
+  // the old copy.
+  ['a new version of the site replaces the kept one whole, a half-replaced one none',
+   async (browser) => {
+     const folder = path.join(scratch, 'versioned-site');
+     fs.cpSync(options.site, folder, {recursive: true});
+     const own = await serveFolder(folder);
+     const context = await browser.newContext({viewport: {width: 640, height: 480}});
+     openContexts.add(context);
+     const page = await context.newPage();
+     const demo = 'demos/' + fs.readdirSync(path.join(folder, 'demos'))[0];
+     const versionOf = () => /const version = '([0-9a-f]+)'/.exec(
+         fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8'))[1];
+     const kept = () => page.evaluate(async (file) => {
+       const names = (await caches.keys()).filter((n) => n.startsWith('grindo-molax-'));
+       const texts = [];
+       for (const name of names) {
+         const response = await (await caches.open(name)).match(file);
+         texts.push(response ? await response.text() : null);
+       }
+       return {names, texts};
+     }, demo);
+     const visit = async (wanted) => {
+       await page.goto(own.url, {timeout: 15000});
+       // The copy of that version alone, once its worker has taken over.
+       await waitForAsync(page, `version ${wanted} kept alone`, async (name) => {
+         const names = (await caches.keys()).filter((n) => n.startsWith('grindo-molax-'));
+         const registration = await navigator.serviceWorker.getRegistration();
+         return names.length === 1 && names[0] === name && registration && registration.active &&
+                registration.active.state === 'activated' && !registration.installing &&
+                !registration.waiting;
+       }, 'grindo-molax-' + wanted, 30);
+     };
+     const rebuild = (demoText) => {
+       fs.appendFileSync(path.join(folder, demo), demoText);
+       const result = childProcess.spawnSync(
+           'bash', [path.join(__dirname, '../../scripts/web-service-worker.sh'), folder],
+           {encoding: 'utf8'});
+       expect(result.status === 0, `web-service-worker.sh: ${result.stderr}`);
+     };
+     try {
+       const first = versionOf();
+       await page.goto(own.url, {timeout: 15000});
+       await waitForFrames(page, 10);
+       await page.keyboard.press('Shift');
+       await visit(first);
+       rebuild('# second\n');
+       const second = versionOf();
+       expect(second !== first, 'a changed file made no new version');
+       await visit(second);
+       let now = await kept();
+       expect(now.names.length === 1 && now.names[0] === 'grindo-molax-' + second &&
+              now.texts[0].endsWith('# second\n'), `after the new version: ${JSON.stringify(now.names)}`);
+       rebuild('# third\n');
+       fs.appendFileSync(path.join(folder, demo), '# changed after the list was made\n');
+       await page.goto(own.url, {timeout: 15000});
+       await sleep(3000);
+       now = await kept();
+       expect(now.names.length === 1 && now.names[0] === 'grindo-molax-' + second,
+              `after a half-replaced site: ${JSON.stringify(now.names)}`);
+     } finally {
+       await own.close();
+     }
    }],
 ];
 
