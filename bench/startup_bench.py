@@ -31,7 +31,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import e2e_lib as lib  # noqa: E402
+from e2e_display import XServer  # noqa: E402
+from e2e_process import fail, TestFailure  # noqa: E402
 
 STEPS = [
     ("process start", None, "video-begin"),
@@ -65,13 +66,13 @@ def run_once(binary, xserver, cpus, settle, settings):
     try:
         while "first-frame" not in marks:
             if time.monotonic() > deadline:
-                lib.fail(f"{binary} showed no first frame within 20 s")
+                fail(f"{binary} showed no first frame within 20 s")
             ready, _, _ = select.select([process.stderr], [], [], 0.5)
             if not ready:
                 continue
             chunk = os.read(process.stderr.fileno(), 4096)
             if not chunk:
-                lib.fail(f"{binary} ended before its first frame: {buffer.decode(errors='replace')}")
+                fail(f"{binary} ended before its first frame: {buffer.decode(errors='replace')}")
             buffer += chunk
             *lines, buffer = buffer.split(b"\n")
             for line in lines:
@@ -112,7 +113,7 @@ def main():
     os.mkdir(settings)
     results = {"game": [], "trivial": []}
     try:
-        xserver = lib.XServer(scratch, width, height, window_manager=not options.no_wm)
+        xserver = XServer(scratch, width, height, window_manager=not options.no_wm)
         try:
             for run in range(options.runs):
                 order = [("game", options.game), ("trivial", options.trivial)]
@@ -162,6 +163,6 @@ def main():
 if __name__ == "__main__":
     try:
         sys.exit(main())
-    except lib.TestFailure as failure:
+    except TestFailure as failure:
         print(f"FAIL: {failure}")
         sys.exit(1)

@@ -7,10 +7,13 @@
 # service worker that keeps this build of the site for offline play. Any
 # static web server can serve the folder.
 #
-# The data files are made by the desktop tree's asset maker: this builds
-# only that (and the music files' copies) in the desktop tree, build/ or
-# GRINDO_NATIVE_BUILD, configuring it first when it is not yet. The
-# program is built by emscripten in build/web-tree (GRINDO_WEB_TREE).
+# The data files are made by the asset maker. Without GRINDO_NATIVE_BUILD
+# it is built in a tree of its own, build/web-assets (GRINDO_ASSETS_TREE),
+# configured with GRINDO_ASSETS_ONLY: it needs no GTest, SDL2 or FluidSynth.
+# With GRINDO_NATIVE_BUILD the desktop tree there makes them (configured
+# first when it is not yet), as the browser tests, which compare the page
+# with that tree's programs, do. The program is built by emscripten in
+# build/web-tree (GRINDO_WEB_TREE).
 # Usage: scripts/build-web.sh [OUT]
 set -euo pipefail
 # OUT is taken from where the script was started; the default lies in the tree.
@@ -19,8 +22,9 @@ if [ $# -ge 1 ]; then
   out=$(realpath -m -- "$1")
 fi
 cd "$(dirname "$0")/.."
+source scripts/configure.sh
 out=${out:-build/web}
-native=${GRINDO_NATIVE_BUILD:-build}
+native=${GRINDO_NATIVE_BUILD:-}
 tree=${GRINDO_WEB_TREE:-build/web-tree}
 jobs=$(nproc)
 # emscripten's optimizer needs Debian's node modules, also when another
@@ -34,25 +38,20 @@ for tool in emcmake emcc; do
   fi
 done
 
-# The data files, from the desktop tree.
-mkdir -p "$native"
-if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRINDO_WERROR=ON \
-    > "$native.configure.log" 2>&1 || {
-    cat "$native.configure.log"
-    exit 1
-  }
+# The data files, from the desktop tree or the asset maker's own.
+if [ -n "$native" ]; then
+  if [ ! -f "$native/CMakeCache.txt" ]; then
+    configure_tree "$native"
+  fi
+else
+  native=${GRINDO_ASSETS_TREE:-build/web-assets}
+  configure_tree "$native" -DGRINDO_ASSETS_ONLY=ON
 fi
 cmake --build "$native" --target game_data music_data web_icons -j "$jobs"
 
 # The program.
-mkdir -p "$tree"
-emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release -DGRINDO_WERROR=ON \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
-  > "$tree.configure.log" 2>&1 || {
-  cat "$tree.configure.log"
-  exit 1
-}
+configure_tree --with emcmake "$tree" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2"
 cmake --build "$tree" -j "$jobs"
 
 # The site. Only what this script writes is replaced.

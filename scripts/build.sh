@@ -4,12 +4,8 @@
 # them). Usage: scripts/build.sh DIR [cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/configure.sh
 dir=$1
 shift
-jobs=$(nproc)
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRINDO_WERROR=ON "$@" \
-  > "$dir.configure.log" 2>&1 || {
-  cat "$dir.configure.log"
-  exit 1
-}
-cmake --build "$dir" -j "$jobs"
+configure_tree "$dir" "$@"
+cmake --build "$dir" -j "$(nproc)"

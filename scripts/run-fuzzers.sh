@@ -5,12 +5,9 @@
 # Usage: scripts/run-fuzzers.sh [SECONDS per fuzzer, default 20]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/configure.sh
 seconds=${1:-${FUZZ_SECONDS:-20}}
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DGRINDO_FUZZ=ON -DGRINDO_BENCH=OFF -DGRINDO_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo > build-fuzz.configure.log 2>&1 || {
-  cat build-fuzz.configure.log
-  exit 1
-}
+CC=clang CXX=clang++ configure_tree build-fuzz -DGRINDO_FUZZ=ON -DGRINDO_BENCH=OFF
 cmake --build build-fuzz -j "$(nproc)" --target fuzzers
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -26,6 +26,7 @@
 #include "platform/headless/headless_sound.h"
 #include "platform/headless/headless_window.h"
 #include "tests/app/headless_records.h"
+#include "tests/scratch_folder.h"
 #include "video/display.h"
 
 namespace grindo {
@@ -210,11 +211,7 @@ std::vector<std::string> FolderListing(const std::filesystem::path& folder) {
 class DamagedDataFolder {
  public:
   DamagedDataFolder(const std::filesystem::path& data, const char* file, Damage damage)
-      : home_(std::filesystem::current_path()),
-        folder_(std::filesystem::temp_directory_path() /
-                ("grindo-layers-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directory(folder_);
+      : home_(std::filesystem::current_path()), folder_(scratch_.path()) {
     for (const DataFile& each : kDataFiles) {
       std::filesystem::copy_file(data / each.name, folder_ / each.name);
     }
@@ -230,14 +227,12 @@ class DamagedDataFolder {
     }
     std::filesystem::current_path(folder_);
   }
-  ~DamagedDataFolder() {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(folder_);
-  }
+  ~DamagedDataFolder() { std::filesystem::current_path(home_); }
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
   std::filesystem::path home_;
+  ScratchFolder scratch_;
   std::filesystem::path folder_;
 };
 

@@ -16,6 +16,7 @@
 #include "app/settings_file.h"
 #include "app/startup_options.h"
 #include "app/usage_text.h"
+#include "tests/scratch_folder.h"
 
 namespace grindo {
 
@@ -447,18 +448,15 @@ std::string Replaced(std::string text, const std::string& mark, const std::strin
 class OptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "/options-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = std::filesystem::canonical(pattern).string();
+    ASSERT_FALSE(scratch_.path().empty());
+    root_ = std::filesystem::canonical(scratch_.path()).string();
     char start[PATH_MAX];
     ASSERT_NE(getcwd(start, sizeof start), nullptr);
     start_ = start;
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(start_.c_str()), 0);
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { ASSERT_EQ(chdir(start_.c_str()), 0); }
 
+  ScratchFolder scratch_;
   std::string root_;
   std::string start_;
 };

@@ -57,18 +57,15 @@ std::string Samples16(const std::vector<std::int16_t>& samples) {
 }  // namespace wav
 
 TempFolder::TempFolder() : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "grindo-audio-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  if (scratch_.path().empty()) {
     throw std::runtime_error("no temporary folder");
   }
-  path_ = pattern;
+  path_ = scratch_.path();
   std::filesystem::current_path(path_);
 }
 
 TempFolder::~TempFolder() {
   std::filesystem::current_path(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
 }
 
 void TempFolder::Write(const std::string& name, std::string_view bytes) const {

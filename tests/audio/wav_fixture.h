@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/scratch_folder.h"
+
 namespace grindo {
 
 // Small hand-built RIFF files for the audio tests, as byte strings.
@@ -52,6 +54,7 @@ class TempFolder {
   void Remove(const std::string& name) const;
 
  private:
+  ScratchFolder scratch_;
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The browser tests: builds the web site once (scripts/build-web.sh into
 # build/web-test-site, GRINDO_WEB_SITE to change), then runs every case of
-# browser_tests.js, then of phone_tests.js, in headless Chromium. NATIVE is
-# the desktop tree whose replay tool, program and music renderer the pages
-# are compared with (default build; it must be built). Extra arguments go to
-# both (--only NAME, --keep DIR).
-# Usage: tests/browser/run.sh [NATIVE] [browser_tests.js options...]
+# cases/ (through run_cases.js), then of phone_tests.js, in headless Chromium.
+# NATIVE is the desktop tree whose replay tool, program and music renderer
+# the pages are compared with (default build; it must be built). Extra
+# arguments go to both (--only NAME, --keep DIR).
+# Usage: tests/browser/run.sh [NATIVE] [run_cases.js options...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build}
@@ -23,7 +23,7 @@ modules=$(bash scripts/web-npm.sh)
 # phones' and tablets' cases (device emulation, touch) run after the others,
 # both always, so that one's failure does not hide the other's.
 status=0
-NODE_PATH=$modules timeout 900 node tests/browser/browser_tests.js \
+NODE_PATH=$modules timeout 900 node tests/browser/run_cases.js \
   --site "$site" --native "$native" "$@" || status=1
 NODE_PATH=$modules timeout 600 node tests/browser/phone_tests.js \
   --site "$site" --native "$native" "$@" || status=1

@@ -12,7 +12,12 @@ Usage: close_request_test.py GAME_BINARY REPLAY_BINARY
 
 import os
 
-import e2e_lib as lib
+from e2e_display import ask_window_manager_to_close, managed
+from e2e_folders import copy_data, listing
+from e2e_game import TITLE, closing_game, expect_exit_zero, launch, title_reference
+from e2e_pictures import differences, expect_same, save_ppm
+from e2e_process import fail, run_main, wait_until
+from e2e_session import session
 import title_layout
 
 WIDTH, HEIGHT = 1280, 960
@@ -33,7 +38,7 @@ def check_scaled_twice(screen):
         row = screen.rgb[3 * WIDTH * y:3 * WIDTH * (y + 1)]
         if screen.rgb[3 * WIDTH * (y + 1):3 * WIDTH * (y + 2)] != row or row[0::6] != row[3::6] \
                 or row[1::6] != row[4::6] or row[2::6] != row[5::6]:
-            lib.fail(f"the picture is not shown at twice its size (row {y} of the screen)")
+            fail(f"the picture is not shown at twice its size (row {y} of the screen)")
 
 
 def steps(game, xserver, reference, keep):
@@ -41,49 +46,49 @@ def steps(game, xserver, reference, keep):
 
     def shows_title():
         last[0] = xserver.screenshot()
-        return lib.differences(last[0].game_picture(), reference, (0, 0, 640, 480))[0] == 0
+        return differences(last[0].game_picture(), reference, (0, 0, 640, 480))[0] == 0
 
-    if not lib.wait_until(shows_title, 10, 0.05):
-        lib.save_ppm(last[0], keep)
+    if not wait_until(shows_title, 10, 0.05):
+        save_ppm(last[0], keep)
         picture = last[0].game_picture()
-        lib.expect_same(picture, reference, (0, 0, 640, 480),
+        expect_same(picture, reference, (0, 0, 640, 480),
                         f"the scaled title screen (screenshot kept in {keep})")
     check_scaled_twice(last[0])
     title_layout.check(last[0].game_picture())
 
     # Looked up only now: SDL may replace the first X window it made when
     # the first picture is shown.
-    window = xserver.find_window(lib.TITLE, 5)
+    window = xserver.find_window(TITLE, 5)
     if window is None:
-        lib.fail(f"no window titled {lib.TITLE!r} on screen")
-    if not lib.wait_until(lambda: lib.managed(xserver, window), 5, 0.05):
-        lib.fail("the window manager did not take the game's window")
+        fail(f"no window titled {TITLE!r} on screen")
+    if not wait_until(lambda: managed(xserver, window), 5, 0.05):
+        fail("the window manager did not take the game's window")
     # The window manager may place the window first and make it full screen
     # a moment later.
-    if lib.wait_until(lambda: check_covers_desktop(xserver, window) is None, 5, 0.05) is None:
-        lib.fail(f"the window does not cover the desktop: {check_covers_desktop(xserver, window)}")
+    if wait_until(lambda: check_covers_desktop(xserver, window) is None, 5, 0.05) is None:
+        fail(f"the window does not cover the desktop: {check_covers_desktop(xserver, window)}")
 
-    lib.ask_window_manager_to_close(xserver.display, window)
-    took = lib.expect_exit_zero(game, 1.0, "the desktop asked it to close", grace=4.0)
+    ask_window_manager_to_close(xserver.display, window)
+    took = expect_exit_zero(game, 1.0, "the desktop asked it to close", grace=4.0)
     print(f"the close request ended the game in {took:.2f} s")
 
 
 def main():
-    with lib.session(__doc__, 2, ("Xvfb", "evilwm", "xdotool", "xwininfo", "xprop", "xwd"),
+    with session(__doc__, 2, ("Xvfb", "evilwm", "xdotool", "xwininfo", "xprop", "xwd"),
                      width=WIDTH, height=HEIGHT, window_manager=True) as (
                          (game_binary, replay), scratch, xserver):
-        reference = lib.title_reference(replay, os.path.dirname(os.path.abspath(game_binary)),
+        reference = title_reference(replay, os.path.dirname(os.path.abspath(game_binary)),
                                         scratch)
         run = os.path.join(scratch, "run")
-        lib.copy_data(game_binary, run)
-        before = lib.listing(run)
-        game = lib.launch(game_binary, run, xserver, os.path.join(scratch, "heard.f32"), scratch)
-        with lib.closing_game(game):
+        copy_data(game_binary, run)
+        before = listing(run)
+        game = launch(game_binary, run, xserver, os.path.join(scratch, "heard.f32"), scratch)
+        with closing_game(game):
             steps(game, xserver, reference, os.path.abspath("close_request_test-last-screen.ppm"))
-        if lib.listing(run) != before:
-            lib.fail("the run changed the data folder")
+        if listing(run) != before:
+            fail("the run changed the data folder")
         print("PASS: full-desktop window, scaled title, close request ended the game")
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

@@ -26,7 +26,12 @@ import signal
 import threading
 import time
 
-import e2e_lib as lib
+from e2e_display import XServer
+from e2e_folders import IMAGE_FILES, MUSIC_FILES, SOUND_FILES, copy_data, listing
+from e2e_game import REFUSED_NOTE, START_ATTEMPTS, TITLE, display_refused, Game, game_output
+from e2e_pictures import Picture, save_ppm
+from e2e_process import fail, run_main, TestFailure, wait_until
+from e2e_session import session
 
 IMAGE_TEXT = "Error Loading Image"
 SOUND_TEXT = "CreateBuffer FAILED"
@@ -44,17 +49,17 @@ def cases():
     """(what is done to the folder, the file, the expected text, how the box
     is dismissed)."""
     listed = []
-    for files, text in ((lib.IMAGE_FILES, IMAGE_TEXT), (lib.SOUND_FILES, SOUND_TEXT),
-                        (lib.MUSIC_FILES, MUSIC_TEXT)):
+    for files, text in ((IMAGE_FILES, IMAGE_TEXT), (SOUND_FILES, SOUND_TEXT),
+                        (MUSIC_FILES, MUSIC_TEXT)):
         listed += [("missing", name, text, "Return") for name in files]
     # Spoiled copies of the dot tile, the drip and the template, by their
     # places in the data list.
-    for name, text in ((lib.IMAGE_FILES[10], IMAGE_TEXT), (lib.SOUND_FILES[1], SOUND_TEXT),
-                       (lib.MUSIC_FILES[0], MUSIC_TEXT)):
+    for name, text in ((IMAGE_FILES[10], IMAGE_TEXT), (SOUND_FILES[1], SOUND_TEXT),
+                       (MUSIC_FILES[0], MUSIC_TEXT)):
         listed += [("empty", name, text, "Return"), ("garbage", name, text, "Return")]
-    listed.append(("fifo", lib.IMAGE_FILES[10], IMAGE_TEXT, "Return"))
-    listed += [("missing", lib.IMAGE_FILES[0], IMAGE_TEXT, "SIGTERM"),
-               ("missing", lib.SOUND_FILES[0], SOUND_TEXT, "SIGINT")]
+    listed.append(("fifo", IMAGE_FILES[10], IMAGE_TEXT, "Return"))
+    listed += [("missing", IMAGE_FILES[0], IMAGE_TEXT, "SIGTERM"),
+               ("missing", SOUND_FILES[0], SOUND_TEXT, "SIGINT")]
     return listed
 
 
@@ -77,7 +82,7 @@ class Windows:
         self.game = self.box = None
         self.count = 0
         for line in xserver.tool(["xwininfo", "-root", "-children"]).splitlines():
-            if f'"{lib.TITLE}"' not in line:
+            if f'"{TITLE}"' not in line:
                 continue
             self.count += 1
             window = int(line.split()[0], 16)
@@ -97,27 +102,27 @@ def one_run(game_binary, xserver, scratch, number, case):
     """Runs one case; gives the picture of its box."""
     how, name, text, dismiss = case
     # Each run starts on an empty screen.
-    if not lib.wait_until(lambda: Windows(xserver).count == 0, 5):
-        lib.fail("windows of the run before are still on screen")
+    if not wait_until(lambda: Windows(xserver).count == 0, 5):
+        fail("windows of the run before are still on screen")
     folder = os.path.join(scratch, f"run{number:02d}")
-    lib.copy_data(game_binary, folder)
+    copy_data(game_binary, folder)
     spoil(folder, how, name)
-    before = lib.listing(folder)
-    for attempt in range(1, lib.START_ATTEMPTS + 1):
-        game = lib.Game(game_binary, folder, xserver,
+    before = listing(folder)
+    for attempt in range(1, START_ATTEMPTS + 1):
+        game = Game(game_binary, folder, xserver,
                         os.path.join(scratch, f"run{number:02d}.f32"), _logs(scratch, number))
         try:
             box = check_run(game, xserver, text, dismiss)
             break
-        except lib.TestFailure as failure:
-            if lib.display_refused(game) and attempt < lib.START_ATTEMPTS:
-                print(f"note {how} {name}: {lib.REFUSED_NOTE}; started again", flush=True)
+        except TestFailure as failure:
+            if display_refused(game) and attempt < START_ATTEMPTS:
+                print(f"note {how} {name}: {REFUSED_NOTE}; started again", flush=True)
                 continue
-            lib.fail(f"{failure}{lib.game_output(game)}")
+            fail(f"{failure}{game_output(game)}")
         finally:
             game.close()
-            if lib.listing(folder) != before:
-                lib.fail(f"the run changed the data folder: {lib.listing(folder)}")
+            if listing(folder) != before:
+                fail(f"the run changed the data folder: {listing(folder)}")
     return box
 
 
@@ -130,39 +135,39 @@ def _logs(scratch, number):
 def check_run(game, xserver, text, dismiss):
     def box_shown():
         if not game.running():
-            lib.fail(f"the game ended (exit code {game.process.returncode}) without a message box")
+            fail(f"the game ended (exit code {game.process.returncode}) without a message box")
         windows = Windows(xserver)
         return windows if windows.box is not None else None
 
-    windows = lib.wait_until(box_shown, BOX_TIMEOUT, 0.05)
+    windows = wait_until(box_shown, BOX_TIMEOUT, 0.05)
     if windows is None:
-        lib.fail(f"no message box within {BOX_TIMEOUT} s")
+        fail(f"no message box within {BOX_TIMEOUT} s")
     if windows.game is None or windows.game[3:] != (640, 480):
-        lib.fail(f"the game's black window is not on screen behind the box: {windows.game}")
+        fail(f"the game's black window is not on screen behind the box: {windows.game}")
     # The text is written to standard error before the box opens.
-    reported = [line for line in game.stderr().splitlines() if line.startswith(lib.TITLE + ":")]
-    if reported != [f"{lib.TITLE}: {text}"]:
-        lib.fail(f"standard error reports {reported}, expected [{lib.TITLE + ': ' + text!r}]")
+    reported = [line for line in game.stderr().splitlines() if line.startswith(TITLE + ":")]
+    if reported != [f"{TITLE}: {text}"]:
+        fail(f"standard error reports {reported}, expected [{TITLE + ': ' + text!r}]")
     window = windows.box[0]
     owner = xserver.tool(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"]).strip()
     if "not found" not in owner:
-        lib.fail(f"the message box has an owner window: {owner}")
+        fail(f"the message box has an owner window: {owner}")
     picture = box_picture(xserver)
     if dismiss == "Return":
         xserver.focus(window)
         xserver.key("Return")
         code = game.wait_exit(EXIT_TIMEOUT)
         if code is None:
-            lib.fail(f"the game still runs {EXIT_TIMEOUT} s after the box was dismissed")
+            fail(f"the game still runs {EXIT_TIMEOUT} s after the box was dismissed")
     else:
         dismiss_by_signal(game, dismiss)
         code = game.wait_exit(SIGNAL_EXIT_TIMEOUT)
         if code is None:
-            lib.fail(f"the game still runs one second after {dismiss}")
-        if not lib.wait_until(lambda: Windows(xserver).count == 0, SIGNAL_EXIT_TIMEOUT):
-            lib.fail(f"the box is still on screen one second after {dismiss}")
+            fail(f"the game still runs one second after {dismiss}")
+        if not wait_until(lambda: Windows(xserver).count == 0, SIGNAL_EXIT_TIMEOUT):
+            fail(f"the box is still on screen one second after {dismiss}")
     if code != 0:
-        lib.fail(f"the game ended with exit code {code}")
+        fail(f"the game ended with exit code {code}")
     return picture
 
 
@@ -183,16 +188,16 @@ def box_picture(xserver):
     def look():
         box = Windows(xserver).box
         if box is None:
-            lib.fail("the message box went away before it was dismissed")
+            fail("the message box went away before it was dismissed")
         return box[1:], crop(xserver.screenshot(), *box[1:])
 
     def steady():
         first = look()
         time.sleep(0.05)
         return first[1] if look() == first else None
-    picture = lib.wait_until(steady, 5, 0.05)
+    picture = wait_until(steady, 5, 0.05)
     if picture is None:
-        lib.fail("the message box never showed a steady picture")
+        fail("the message box never showed a steady picture")
     return picture
 
 
@@ -207,7 +212,7 @@ def crop(screen, x, y, width, height):
 def worker(game_binary, scratch, jobs, results, errors):
     xserver = None
     try:
-        xserver = lib.XServer(scratch)
+        xserver = XServer(scratch)
         while True:
             try:
                 number, case = jobs.get_nowait()
@@ -218,11 +223,11 @@ def worker(game_binary, scratch, jobs, results, errors):
                 results[number] = one_run(game_binary, xserver, scratch, number, case)
                 print(f"ok   {case[0]:8} {case[1]:15} -> {case[2]!r}, {case[3]} "
                       f"({time.monotonic() - started:.2f} s)", flush=True)
-            except lib.TestFailure as failure:
+            except TestFailure as failure:
                 report = f"{case[0]} {case[1]} on {xserver.display}: {failure}"
                 errors.append(report)
                 print(f"FAIL {report}\n--- Xvfb:\n{xserver.log_text()}", flush=True)
-    except lib.TestFailure as failure:
+    except TestFailure as failure:
         errors.append(f"X server: {failure}")
     finally:
         if xserver is not None:
@@ -237,9 +242,9 @@ def check_boxes(listed, results):
     for text, pictures in by_text.items():
         if len(pictures) != 1:
             kept = keep_boxes(text, pictures)
-            lib.fail(f"the boxes reporting {text!r} do not all look the same (kept in {kept})")
+            fail(f"the boxes reporting {text!r} do not all look the same (kept in {kept})")
     if len({next(iter(p)) for p in by_text.values()}) != len(by_text):
-        lib.fail("boxes of different texts look the same: the box does not show the text")
+        fail("boxes of different texts look the same: the box does not show the text")
 
 
 def keep_boxes(text, pictures):
@@ -247,7 +252,7 @@ def keep_boxes(text, pictures):
     names = []
     for index, (width, height, rgb) in enumerate(sorted(pictures)):
         name = os.path.abspath(f"failures_test-{text.replace(' ', '_')}-{index}.ppm")
-        lib.save_ppm(lib.Picture(width, len(rgb) // (3 * width), rgb), name)
+        save_ppm(Picture(width, len(rgb) // (3 * width), rgb), name)
         names.append(name)
     return ", ".join(names)
 
@@ -255,7 +260,7 @@ def keep_boxes(text, pictures):
 def main():
     # Each worker makes its own X server.
     tools = ("Xvfb", "xdotool", "xwininfo", "xwd", "xprop")
-    with lib.session(__doc__, (1, 2), tools, xserver=False) as (arguments, scratch, _):
+    with session(__doc__, (1, 2), tools, xserver=False) as (arguments, scratch, _):
         game_binary = arguments[0]
         workers = int(arguments[1]) if len(arguments) == 2 else 3
         listed = cases()
@@ -271,12 +276,12 @@ def main():
         for thread in threads:
             thread.join()
         if errors:
-            lib.fail(f"{len(errors)} of {len(listed)} runs failed:\n  " + "\n  ".join(errors))
+            fail(f"{len(errors)} of {len(listed)} runs failed:\n  " + "\n  ".join(errors))
         if len(results) != len(listed):
-            lib.fail(f"only {len(results)} of {len(listed)} runs were made")
+            fail(f"only {len(results)} of {len(listed)} runs were made")
         check_boxes(listed, results)
         print(f"PASS: {len(listed)} failed start-ups reported their text and left the folder alone")
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

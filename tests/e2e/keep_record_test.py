@@ -14,7 +14,11 @@ Usage: keep_record_test.py GAME_BINARY
 
 import os
 
-import e2e_lib as lib
+from e2e_folders import copy_data
+from e2e_game import TITLE, closing_game, end_with_escape, launch
+from e2e_pictures import save_ppm
+from e2e_process import fail, run_main, wait_until
+from e2e_session import session
 import title_record
 
 SEEDED = 90817
@@ -33,7 +37,7 @@ class Runs:
         self.scratch = scratch
         self.xserver = xserver
         self.data = os.path.join(scratch, "run")
-        lib.copy_data(game_binary, self.data)
+        copy_data(game_binary, self.data)
         self.shapes = title_record.digit_shapes(self.data)
         self.keep = os.path.abspath("keep_record_test-last-screen.ppm")
         self.count = 0
@@ -43,7 +47,7 @@ class Runs:
         audio = os.path.join(self.scratch, f"heard-{self.count}.f32")
         logs = os.path.join(self.scratch, f"logs-{self.count}")
         os.makedirs(logs)
-        return lib.launch(self.binary, self.data, self.xserver, audio, logs, args,
+        return launch(self.binary, self.data, self.xserver, audio, logs, args,
                           environment={"XDG_STATE_HOME": state})
 
     def wait_for_title(self, timeout, what, interval=0.1):
@@ -53,24 +57,24 @@ class Runs:
             last[0] = self.xserver.screenshot()
             return title_record.title_record(last[0], self.shapes) is not None
 
-        if not lib.wait_until(shown, timeout, interval):
-            lib.save_ppm(last[0], self.keep)
-            lib.fail(f"{what} within {timeout} s (last screenshot kept in {self.keep})")
+        if not wait_until(shown, timeout, interval):
+            save_ppm(last[0], self.keep)
+            fail(f"{what} within {timeout} s (last screenshot kept in {self.keep})")
         return title_record.title_record(last[0], self.shapes)
 
     def window(self):
-        window = self.xserver.find_window(lib.TITLE, 5)
+        window = self.xserver.find_window(TITLE, 5)
         if window is None:
-            lib.fail(f"no window titled {lib.TITLE!r} on screen")
+            fail(f"no window titled {TITLE!r} on screen")
         return window
 
     def title_of_one_run(self, state, *args):
         """Starts the game, reads the record off its title screen, ends it
         with Escape; gives the record and the game's standard error."""
         game = self.start(state, *args)
-        with lib.closing_game(game):
+        with closing_game(game):
             record = self.wait_for_title(10, "the screen never showed the title screen")
-            lib.end_with_escape(game, self.xserver, 5, self.window())
+            end_with_escape(game, self.xserver, 5, self.window())
             return record, said_by_game(game.stderr())
 
 
@@ -82,7 +86,7 @@ def said_by_game(stderr):
 
 def expect(what, got, wanted):
     if got != wanted:
-        lib.fail(f"{what}: {got!r} instead of {wanted!r}")
+        fail(f"{what}: {got!r} instead of {wanted!r}")
 
 
 def seeded(runs):
@@ -107,22 +111,22 @@ def played(runs):
     # keeping a processor busy: the same frames, the test machine's cores
     # free for the other tests meanwhile.
     game = runs.start(state, "--keep-record", "--low-power")
-    with lib.closing_game(game):
+    with closing_game(game):
         expect("the first title's record with nothing kept",
                runs.wait_for_title(10, "the screen never showed the title screen"), 0)
         window = runs.window()
         runs.xserver.focus(window)
         runs.xserver.key("space")
-        if not lib.wait_until(lambda: title_record.title_record(
+        if not wait_until(lambda: title_record.title_record(
                 runs.xserver.screenshot(), runs.shapes) is None, 5, 0.1):
-            lib.fail("space started no game")
+            fail("space started no game")
         # A look a second is enough for a game that lasts over a minute.
         score = runs.wait_for_title(GAME_OVER_WITHIN, "the game did not end", 1.0)
         if score < 1:
-            lib.fail(f"the game ended with a record of {score}: it scored nothing")
+            fail(f"the game ended with a record of {score}: it scored nothing")
         with open(path) as kept:
             expect("the kept file after the game", kept.read(), record_text(score))
-        lib.end_with_escape(game, runs.xserver, 5, window)
+        end_with_escape(game, runs.xserver, 5, window)
         expect("what the game said", said_by_game(game.stderr()), [])
     shown, said = runs.title_of_one_run(state, "--keep-record")
     expect("the title's record when started again", shown, score)
@@ -131,7 +135,7 @@ def played(runs):
 
 
 def main():
-    with lib.session(__doc__, 1, ("Xvfb", "xdotool", "xwd")) as (
+    with session(__doc__, 1, ("Xvfb", "xdotool", "xwd")) as (
             (game_binary,), scratch, xserver):
         runs = Runs(game_binary, scratch, xserver)
         seeded(runs)
@@ -139,4 +143,4 @@ def main():
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

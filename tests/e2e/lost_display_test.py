@@ -18,7 +18,11 @@ import os
 import subprocess
 import time
 
-import e2e_lib as lib
+from e2e_display import XServer
+from e2e_folders import copy_data
+from e2e_game import TITLE, closing_game, launch
+from e2e_process import fail, run_main
+from e2e_session import session
 
 RUNS = 30
 AT_ONCE = 5
@@ -44,7 +48,7 @@ def kill_server(xserver, how):
     try:
         xserver.process.wait(timeout=10)
     except subprocess.TimeoutExpired:
-        lib.fail(f"Xvfb still runs 10 s after {how}")
+        fail(f"Xvfb still runs 10 s after {how}")
     if how == "SIGKILL":
         # What a killed server leaves for the next one to find stale.
         for leftover in (f"/tmp/.X{number}-lock", f"/tmp/.X11-unix/X{number}"):
@@ -60,56 +64,56 @@ def one_run(run, game_binary, replay, data, scratch):
     folder = os.path.join(scratch, f"run-{run}")
     os.makedirs(folder)
     recording = os.path.join(folder, "lost.script")
-    xserver = lib.XServer(folder)
+    xserver = XServer(folder)
     try:
-        game = lib.launch(game_binary, data, xserver, os.path.join(folder, "heard.f32"), folder,
+        game = launch(game_binary, data, xserver, os.path.join(folder, "heard.f32"), folder,
                           ["--record", recording])
-        with lib.closing_game(game):
-            window = xserver.find_window(lib.TITLE, 10)
+        with closing_game(game):
+            window = xserver.find_window(TITLE, 10)
             if window is None:
-                lib.fail(f"run {run}: no window")
+                fail(f"run {run}: no window")
             xserver.focus(window)
             xserver.key("space")
             xserver.key_down("Left")
             time.sleep(PLAY_SECONDS[run % len(PLAY_SECONDS)])
             if not game.running():
-                lib.fail(f"run {run}: the game ended before its display was lost")
+                fail(f"run {run}: the game ended before its display was lost")
             if how == "xkill":
                 xserver.tool(["xkill", "-id", str(window)])
             else:
                 kill_server(xserver, how)
             code = game.wait_exit(10)
             if code is None:
-                lib.fail(f"run {run} ({how}): the game still runs 10 s after its display went")
+                fail(f"run {run} ({how}): the game still runs 10 s after its display went")
             said = game.stderr()
     finally:
         xserver.close()
     lines = said.splitlines()
     if code != EXIT_DISPLAY_LOST:
         ending = f"signal {-code}" if code < 0 else f"exit code {code}"
-        lib.fail(f"run {run} ({how}): the game ended with {ending}, not {EXIT_DISPLAY_LOST}"
+        fail(f"run {run} ({how}): the game ended with {ending}, not {EXIT_DISPLAY_LOST}"
                  f"\n--- standard error of the game:\n{said}")
     if lines.count(LOST_LINE) != 1 or lines[-1] != LOST_LINE or "XIO" in said:
-        lib.fail(f"run {run} ({how}): not one line saying the display was lost, last:\n{said}")
+        fail(f"run {run} ({how}): not one line saying the display was lost, last:\n{said}")
     left = [name for name in os.listdir(folder) if name.startswith("lost.script.")]
     if left:
-        lib.fail(f"run {run} ({how}): temporary files left: {left}")
+        fail(f"run {run} ({how}): temporary files left: {left}")
     done = subprocess.run([replay, recording], capture_output=True, timeout=60)
     if done.returncode != 0:
-        lib.fail(f"run {run} ({how}): the recording does not replay: "
+        fail(f"run {run} ({how}): the recording does not replay: "
                  f"{done.stderr.decode(errors='replace')}")
     frames = len(done.stdout.splitlines())
     if frames == 0:
-        lib.fail(f"run {run} ({how}): the recording holds no frame")
+        fail(f"run {run} ({how}): the recording holds no frame")
     return f"run {run:2d} ({how}): exit code {code}, {frames} frames recorded"
 
 
 def main():
-    with lib.session(__doc__, 2, ("Xvfb", "xdotool", "xkill"), xserver=False) as (
+    with session(__doc__, 2, ("Xvfb", "xdotool", "xkill"), xserver=False) as (
             arguments, scratch, _):
         game_binary, replay = (os.path.abspath(path) for path in arguments)
         data = os.path.join(scratch, "data")
-        lib.copy_data(game_binary, data)
+        copy_data(game_binary, data)
         with concurrent.futures.ThreadPoolExecutor(AT_ONCE) as pool:
             runs = [pool.submit(one_run, run, game_binary, replay, data, scratch)
                     for run in range(RUNS)]
@@ -119,4 +123,4 @@ def main():
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

@@ -17,9 +17,13 @@ import signal
 import subprocess
 import time
 
-import e2e_lib as lib
+from e2e_folders import copy_data, listing, settings_folder
+from e2e_game import TITLE
+from e2e_process import fail, run_main, start_process, stop_process_group, wait_until
+from e2e_session import session
+from e2e_sound import AUDIO_RATE, audio_position
 
-REFUSED = f"{lib.TITLE}: Error Registering Window Class"
+REFUSED = f"{TITLE}: Error Registering Window Class"
 START_TIMEOUT = 20
 
 
@@ -29,7 +33,7 @@ def free_display():
         if not any(os.path.exists(path) for path in
                    (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock")):
             return f":{number}"
-    lib.fail("every display from :900 to :999 is in use")
+    fail("every display from :900 to :999 is in use")
 
 
 def environment(scratch, name, **settings):
@@ -37,7 +41,7 @@ def environment(scratch, name, **settings):
     env = {key: value for key, value in os.environ.items()
            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER")}
     env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(scratch, f"{name}.f32"),
-               XDG_CONFIG_HOME=lib.settings_folder(scratch))
+               XDG_CONFIG_HOME=settings_folder(scratch))
     env.update(settings)
     return env
 
@@ -45,7 +49,7 @@ def environment(scratch, name, **settings):
 def start(game_binary, folder, scratch, name, env):
     err_path = os.path.join(scratch, f"{name}.err")
     with open(err_path, "wb") as err:
-        process = lib.start_process([os.path.abspath(game_binary)], cwd=folder, env=env,
+        process = start_process([os.path.abspath(game_binary)], cwd=folder, env=env,
                                     stdout=err, stderr=err, start_new_session=True)
     return process, err_path
 
@@ -62,9 +66,9 @@ def wait_exit(process, what, since, out_path):
     except subprocess.TimeoutExpired:
         code = None
     if code is None:
-        lib.fail(f"{what}: still running one second later\n--- output:\n{read(out_path)}")
+        fail(f"{what}: still running one second later\n--- output:\n{read(out_path)}")
     if code != 0:
-        lib.fail(f"{what}: exit code {code}\n--- output:\n{read(out_path)}")
+        fail(f"{what}: exit code {code}\n--- output:\n{read(out_path)}")
     return time.monotonic() - since
 
 
@@ -75,12 +79,12 @@ def refused(game_binary, folder, scratch, name, env):
         took = wait_exit(process, name, started, out_path)
         lines = read(out_path).splitlines()
         if lines.count(REFUSED) != 1:
-            lib.fail(f"{name}: {REFUSED!r} is not on standard error once:\n{read(out_path)}")
+            fail(f"{name}: {REFUSED!r} is not on standard error once:\n{read(out_path)}")
         if os.path.exists(env["SDL_DISKAUDIOFILE"]):
-            lib.fail(f"{name}: the sound device was opened")
+            fail(f"{name}: the sound device was opened")
         print(f"ok   {name}: refused in {took:.2f} s")
     finally:
-        lib.stop_process_group(process)
+        stop_process_group(process)
 
 
 def asked_for(game_binary, folder, scratch, name, env):
@@ -90,29 +94,29 @@ def asked_for(game_binary, folder, scratch, name, env):
         # A second of sound written: the start-up is over and the loop runs.
         def playing():
             if process.poll() is not None:
-                lib.fail(f"{name}: ended (exit code {process.returncode}) instead of "
+                fail(f"{name}: ended (exit code {process.returncode}) instead of "
                          f"playing\n--- output:\n{read(out_path)}")
-            return lib.audio_position(audio) >= lib.AUDIO_RATE
-        if not lib.wait_until(playing, START_TIMEOUT, 0.05):
-            lib.fail(f"{name}: no sound written within {START_TIMEOUT} s\n--- output:\n"
+            return audio_position(audio) >= AUDIO_RATE
+        if not wait_until(playing, START_TIMEOUT, 0.05):
+            fail(f"{name}: no sound written within {START_TIMEOUT} s\n--- output:\n"
                      f"{read(out_path)}")
         reported = [line for line in read(out_path).splitlines()
-                    if line.startswith(lib.TITLE + ":")]
+                    if line.startswith(TITLE + ":")]
         if reported:
-            lib.fail(f"{name}: the start-up reported {reported}")
+            fail(f"{name}: the start-up reported {reported}")
         process.send_signal(signal.SIGTERM)
         took = wait_exit(process, f"{name} after SIGTERM", time.monotonic(), out_path)
         print(f"ok   {name}: started, and SIGTERM ended it in {took:.2f} s")
     finally:
-        lib.stop_process_group(process)
+        stop_process_group(process)
 
 
 def main():
     # No X server: the game is to find none.
-    with lib.session(__doc__, 1, xserver=False) as ((game_binary,), s, _):
+    with session(__doc__, 1, xserver=False) as ((game_binary,), s, _):
         folder = os.path.join(s, "data")
-        lib.copy_data(game_binary, folder)
-        before = lib.listing(folder)
+        copy_data(game_binary, folder)
+        before = listing(folder)
         cases = (
             (refused, "DISPLAY unset", environment(s, "unset")),
             (refused, "DISPLAY names no server", environment(s, "none", DISPLAY=free_display())),
@@ -125,10 +129,10 @@ def main():
         )
         for check, name, env in cases:
             check(game_binary, folder, s, name, env)
-        if lib.listing(folder) != before:
-            lib.fail("a run changed the data folder")
+        if listing(folder) != before:
+            fail("a run changed the data folder")
         print(f"PASS: {len(cases)} start-ups without a display")
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

@@ -18,7 +18,13 @@ import os
 import subprocess
 import time
 
-import e2e_lib as lib
+from e2e_folders import copy_data, listing
+import e2e_game
+from e2e_game import TITLE, closing_game, end_with_escape
+from e2e_pictures import differences, expect_same, read_png, save_ppm
+from e2e_process import fail, run_main, TestFailure, wait_until
+from e2e_session import session
+from e2e_sound import AUDIO_RATE, audio_position, level, music_start
 import title_layout
 
 # Cells as pixel boxes (x0, y0, x1, y1), ends excluded.
@@ -47,13 +53,13 @@ def replay_frames(replay, data, scratch, name, lines, every):
         done = subprocess.run([replay, "--data", data, "--frames", folder, "--every", str(every),
                                script], capture_output=True, timeout=60)
     except subprocess.TimeoutExpired:
-        lib.fail("the replay tool did not finish within 60 s")
+        fail("the replay tool did not finish within 60 s")
     if done.returncode != 0:
-        lib.fail(f"the replay tool failed: {done.stderr.decode(errors='replace')}")
+        fail(f"the replay tool failed: {done.stderr.decode(errors='replace')}")
     frames = {}
     for entry in os.listdir(folder):
         if entry.startswith("frame-") and entry.endswith(".png"):
-            frames[int(entry[6:-4])] = lib.read_png(os.path.join(folder, entry))
+            frames[int(entry[6:-4])] = read_png(os.path.join(folder, entry))
     return frames
 
 
@@ -77,7 +83,7 @@ class References:
 
 
 def matches(picture, reference, box):
-    return lib.differences(picture, reference, box)[0] == 0
+    return differences(picture, reference, box)[0] == 0
 
 
 def wait_for_picture(xserver, check, timeout, what, keep):
@@ -89,9 +95,9 @@ def wait_for_picture(xserver, check, timeout, what, keep):
         last[0] = xserver.screenshot()
         return check(last[0])
 
-    if not lib.wait_until(attempt, timeout, 0.05):
-        lib.save_ppm(last[0], keep)
-        lib.fail(f"{what} within {timeout} s (last screenshot kept in {keep})")
+    if not wait_until(attempt, timeout, 0.05):
+        save_ppm(last[0], keep)
+        fail(f"{what} within {timeout} s (last screenshot kept in {keep})")
     return last[0]
 
 
@@ -101,23 +107,23 @@ def check_window_covers_screen(xserver, window):
                      f"Width: {xserver.width}", f"Height: {xserver.height}",
                      "Map State: IsViewable"):
         if expected not in info:
-            lib.fail(f"the window does not cover the screen ({expected!r} missing):\n{info}")
+            fail(f"the window does not cover the screen ({expected!r} missing):\n{info}")
 
 
 def play(game_binary, replay, scratch, xserver):
     data_source = os.path.dirname(os.path.abspath(game_binary))
     refs = References(replay, data_source, scratch)
     run = os.path.join(scratch, "run")
-    lib.copy_data(game_binary, run)
-    before = lib.listing(run)
+    copy_data(game_binary, run)
+    before = listing(run)
     audio = os.path.join(scratch, "heard.f32")
     # Kept where CTest runs the test, so that a failure can be looked at.
     keep = os.path.abspath("play_test-last-screen.ppm")
-    game = lib.launch(game_binary, run, xserver, audio, scratch)
-    with lib.closing_game(game):
+    game = e2e_game.launch(game_binary, run, xserver, audio, scratch)
+    with closing_game(game):
         steps(game, xserver, refs, audio, keep)
-    if lib.listing(run) != before:
-        lib.fail("the run changed the data folder")
+    if listing(run) != before:
+        fail("the run changed the data folder")
     print("PASS: title, music, walk to the wall, score, drip and Escape as expected")
 
 
@@ -127,21 +133,21 @@ def steps(game, xserver, refs, audio, keep):
     title_layout.check(title)
     # Looked up only now: SDL may replace the first X window it made when
     # the first picture is shown.
-    window = xserver.find_window(lib.TITLE, 5)
+    window = xserver.find_window(TITLE, 5)
     if window is None:
-        lib.fail(f"no window titled {lib.TITLE!r} on screen")
+        fail(f"no window titled {TITLE!r} on screen")
     check_window_covers_screen(xserver, window)
-    if not lib.wait_until(lambda: lib.audio_position(audio) > lib.AUDIO_RATE * 3, 10):
-        lib.fail("the sound recording did not grow: the sound device is not running")
-    launch = lib.music_start(audio)
-    lib.wait_until(lambda: lib.audio_position(audio) > launch + lib.AUDIO_RATE * SOUND_WINDOW[1],
+    if not wait_until(lambda: audio_position(audio) > AUDIO_RATE * 3, 10):
+        fail("the sound recording did not grow: the sound device is not running")
+    launch = music_start(audio)
+    wait_until(lambda: audio_position(audio) > launch + AUDIO_RATE * SOUND_WINDOW[1],
                    10)
-    music = lib.level(audio, launch, SOUND_WINDOW)
+    music = level(audio, launch, SOUND_WINDOW)
     if music < 0.005:
-        lib.fail(f"the music is not audible under the title screen (RMS {music:.5f})")
+        fail(f"the music is not audible under the title screen (RMS {music:.5f})")
     xserver.focus(window)
 
-    played_from = lib.audio_position(audio)
+    played_from = audio_position(audio)
     xserver.key("space")
     wait_for_picture(xserver, lambda p: matches(p, refs.first_play, STATUS_ROW) and matches(
         p, refs.first_play, START_CELL), 5, "space started no game showing the hero at its start "
@@ -163,50 +169,50 @@ def walk(xserver, refs, keep):
     time.sleep(0.5)  # still holding: the wall keeps it there
     picture = xserver.screenshot()
     if not at_wall(picture):
-        lib.save_ppm(picture, keep)
-        lib.fail(f"the hero did not stay at the wall while left was held (kept in {keep})")
+        save_ppm(picture, keep)
+        fail(f"the hero did not stay at the wall while left was held (kept in {keep})")
     ref = next(r for r in refs.at_wall if matches(picture, r, WALL_CELL))
     try:
-        lib.expect_same(picture, ref, TOP_ROWS_LEFT, "the corridor behind the hero")
+        expect_same(picture, ref, TOP_ROWS_LEFT, "the corridor behind the hero")
         if matches(picture, refs.first_play, SCORE):
-            lib.fail("the score shown did not change while the hero ate the dots")
-        lib.expect_same(picture, ref, STATUS_ROW, "the status line after the walk")
-    except lib.TestFailure as failure:
-        lib.save_ppm(picture, keep)
-        lib.fail(f"{failure} (screenshot kept in {keep})")
+            fail("the score shown did not change while the hero ate the dots")
+        expect_same(picture, ref, STATUS_ROW, "the status line after the walk")
+    except TestFailure as failure:
+        save_ppm(picture, keep)
+        fail(f"{failure} (screenshot kept in {keep})")
 
 
 def check_drip(audio, launch, played_from, music):
     # The space bar starts the music again from its beginning, so the same
     # stretch of music follows the key press and the start-up; what the
     # walk adds to it is the effects. The drip is bright: compare above 2 kHz.
-    if not lib.wait_until(lambda: lib.audio_position(audio) > played_from + lib.AUDIO_RATE *
+    if not wait_until(lambda: audio_position(audio) > played_from + AUDIO_RATE *
                           SOUND_WINDOW[1], 10):
-        lib.fail("the sound recording stopped during the game")
-    again = lib.level(audio, played_from, SOUND_WINDOW)
+        fail("the sound recording stopped during the game")
+    again = level(audio, played_from, SOUND_WINDOW)
     if again < 0.5 * music:
-        lib.fail(f"the music is not audible during the game (RMS {again:.5f} after space, "
+        fail(f"the music is not audible during the game (RMS {again:.5f} after space, "
                  f"{music:.5f} at start-up)")
-    alone = lib.level(audio, launch, SOUND_WINDOW, highpass=2000)
-    eating = lib.level(audio, played_from, SOUND_WINDOW, highpass=2000)
+    alone = level(audio, launch, SOUND_WINDOW, highpass=2000)
+    eating = level(audio, played_from, SOUND_WINDOW, highpass=2000)
     if eating < 1.5 * alone:
-        lib.fail(f"no drip heard while the hero ate dots: level above 2 kHz {eating:.5f}, "
+        fail(f"no drip heard while the hero ate dots: level above 2 kHz {eating:.5f}, "
                  f"the music alone {alone:.5f}")
     print(f"music RMS {music:.4f}; above 2 kHz: music {alone:.4f}, with the drips {eating:.4f}")
 
 
 def escape(game, xserver):
-    took = lib.end_with_escape(game, xserver, 1.0, grace=4.0)
+    took = end_with_escape(game, xserver, 1.0, grace=4.0)
     print(f"Escape ended the game in {took:.2f} s")
-    if xserver.find_window(lib.TITLE, 0) is not None:
-        lib.fail("a window is left on screen after the game ended")
+    if xserver.find_window(TITLE, 0) is not None:
+        fail("a window is left on screen after the game ended")
 
 
 def main():
-    with lib.session(__doc__, 2, ("Xvfb", "xdotool", "xwininfo", "xwd", "sox")) as (
+    with session(__doc__, 2, ("Xvfb", "xdotool", "xwininfo", "xwd", "sox")) as (
             (game_binary, replay), scratch, xserver):
         play(game_binary, replay, scratch, xserver)
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

@@ -6,7 +6,7 @@ runs without its default script (-n), with no idle exit, with its runtime,
 state and home folders in the test's scratch folder and no session bus;
 its clients there find it by PULSE_RUNTIME_PATH and never start a server of
 their own (autospawn is off in their client.conf). Every wait is bounded and
-the server dies with the test (see e2e_lib.start_process); close() leaves no
+the server dies with the test (see e2e_process.start_process); close() leaves no
 server process behind.
 """
 
@@ -16,7 +16,7 @@ import signal
 import subprocess
 import time
 
-import e2e_lib as lib
+from e2e_process import fail, start_process, stop_process, wait_until
 
 SINK = "grindo_null"
 RATE = 48000
@@ -61,7 +61,7 @@ class PulseServer:
         # --system=false and the runtime folder of our own let it run as
         # root too (it warns, and runs).
         with open(log, "wb") as out:
-            self.process = lib.start_process(
+            self.process = start_process(
                 ["pulseaudio", "--daemonize=no", "--system=false", "-n",
                  "--exit-idle-time=-1", "--use-pid-file=false", "--log-target=stderr",
                  # The sink first: a client that connects finds it there.
@@ -71,9 +71,9 @@ class PulseServer:
         def up():
             while_waiting()
             return self.process.poll() is not None or self.answers()
-        if not lib.wait_until(up, READY_SECONDS, 0.05) or self.process.poll() is not None:
+        if not wait_until(up, READY_SECONDS, 0.05) or self.process.poll() is not None:
             with open(log, errors="replace") as text:
-                lib.fail(f"PulseAudio did not start within {READY_SECONDS} s:\n"
+                fail(f"PulseAudio did not start within {READY_SECONDS} s:\n"
                          f"{text.read()[-2000:]}")
 
     def answers(self):
@@ -104,7 +104,7 @@ class PulseServer:
         RATE, CHANNELS); gives the recorder, which ends with the server."""
         out = open(path, "wb")
         try:
-            return lib.start_process(
+            return start_process(
                 ["parec", "-d", f"{SINK}.monitor", "--raw", "--format=s16le",
                  f"--rate={RATE}", f"--channels={CHANNELS}", "--latency-msec=20"],
                 env=self._run_env(), stdout=out, stderr=subprocess.DEVNULL,
@@ -118,7 +118,7 @@ class PulseServer:
 
 def stop(process):
     """Ends a recorder (or any client) within a bounded time."""
-    lib.stop_process(process)
+    stop_process(process)
 
 
 def loud_from(path, threshold, window_frames=RATE // 20):
@@ -147,5 +147,5 @@ def wait_loud(path, threshold, timeout):
     def found():
         frame = loud_from(path, threshold)
         return None if frame is None else (frame,)
-    answer = lib.wait_until(found, timeout, 0.05)
+    answer = wait_until(found, timeout, 0.05)
     return None if answer is None else answer[0]

@@ -21,7 +21,11 @@ import signal
 import subprocess
 import time
 
-import e2e_lib as lib
+from e2e_folders import copy_data, settings_folder
+from e2e_game import TITLE, end_with_escape, Game, game_output, launch
+from e2e_pictures import read_png, save_ppm
+from e2e_process import fail, run_main, TestFailure
+from e2e_session import session
 
 FRAMES_PER_SECOND = 60
 # The walk: (key, seconds held); the hero turns where the next corridor opens.
@@ -48,28 +52,28 @@ def refusals(game_binary, scratch, xserver):
         try:
             done = subprocess.run([game_binary, *args],
                                   env=dict(xserver.env,
-                                           XDG_CONFIG_HOME=lib.settings_folder(scratch)),
+                                           XDG_CONFIG_HOME=settings_folder(scratch)),
                                   capture_output=True, text=True, timeout=10)
         except subprocess.TimeoutExpired:
-            lib.fail(f"{name}: the game did not end within 10 s")
+            fail(f"{name}: the game did not end within 10 s")
         lines = done.stderr.splitlines()
         if done.returncode != 2 or len(lines) != 1 or said not in lines[0]:
-            lib.fail(f"{name}: exit code {done.returncode}, standard error {done.stderr!r}; "
+            fail(f"{name}: exit code {done.returncode}, standard error {done.stderr!r}; "
                      f"wanted 2 and one line with {said!r}")
         if os.path.exists(recording) or os.path.exists(os.path.join(scratch, "no")):
-            lib.fail(f"{name}: a file was created")
+            fail(f"{name}: a file was created")
         with open(kept) as text:
             if text.read() != "kept\n" or os.listdir(scratch).count("kept.script") != 1:
-                lib.fail(f"{name}: the read-only file was changed")
-        if xserver.find_window(lib.TITLE, 0) is not None:
-            lib.fail(f"{name}: a window was opened")
+                fail(f"{name}: the read-only file was changed")
+        if xserver.find_window(TITLE, 0) is not None:
+            fail(f"{name}: a window was opened")
     print("PASS: a bad script and unwritable recordings are refused before the window")
 
 
 def replayed_frames(replay, recording):
     done = subprocess.run([replay, recording], capture_output=True, timeout=60)
     if done.returncode != 0:
-        lib.fail(f"the replay tool refused {recording}: {done.stderr.decode(errors='replace')}")
+        fail(f"the replay tool refused {recording}: {done.stderr.decode(errors='replace')}")
     return len(done.stdout.splitlines())
 
 
@@ -79,29 +83,29 @@ def abrupt_ends(game_binary, replay, scratch, xserver):
     its last write; the others end in order, with exit code 0 and complete;
     all under their own names, with no temporary file left."""
     run = os.path.join(scratch, "abrupt")
-    lib.copy_data(game_binary, run)
+    copy_data(game_binary, run)
     for name, sig in (("killed", signal.SIGKILL), ("interrupted", signal.SIGINT),
                       ("hung up", signal.SIGHUP)):
         recording = os.path.join(scratch, f"{name.replace(' ', '-')}.script")
-        game = lib.launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), scratch,
+        game = launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), scratch,
                           ["--record", recording])
         try:
-            if xserver.find_window(lib.TITLE, 10) is None:
-                lib.fail(f"{name}: no window{lib.game_output(game)}")
+            if xserver.find_window(TITLE, 10) is None:
+                fail(f"{name}: no window{game_output(game)}")
             time.sleep(1.5)
             game.process.send_signal(sig)
             code = game.wait_exit(5)
         finally:
             game.close()
         if sig != signal.SIGKILL and code != 0:
-            lib.fail(f"the {name} game ended with exit code {code}{lib.game_output(game)}")
+            fail(f"the {name} game ended with exit code {code}{game_output(game)}")
         left = [entry for entry in os.listdir(scratch)
                 if entry.startswith(os.path.basename(recording) + ".")]
         if left:
-            lib.fail(f"{name}: a temporary file is left: {left}")
+            fail(f"{name}: a temporary file is left: {left}")
         frames = replayed_frames(replay, recording)
         if frames < FRAMES_PER_SECOND // 2:
-            lib.fail(f"{name}: only {frames} frames in the recording")
+            fail(f"{name}: only {frames} frames in the recording")
         print(f"PASS: the {name} game's recording replays, {frames} frames")
 
 
@@ -112,7 +116,7 @@ def early_ends(game_binary, replay, scratch, xserver):
     taken its place, and whatever recording is there replays; a hang-up
     ends the game with exit code 0 as a termination request does."""
     run = os.path.join(scratch, "early")
-    lib.copy_data(game_binary, run)
+    copy_data(game_binary, run)
     old_text = "# an old recording\n.\n"
     for sig in (signal.SIGKILL, signal.SIGHUP):
         for delay in (0.0, 0.02, 0.05, 0.1):
@@ -122,7 +126,7 @@ def early_ends(game_binary, replay, scratch, xserver):
                 if over_old:
                     with open(recording, "w") as out:
                         out.write(old_text)
-                game = lib.Game(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"),
+                game = Game(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"),
                                 scratch, ["--record", recording])
                 try:
                     time.sleep(delay)
@@ -131,19 +135,19 @@ def early_ends(game_binary, replay, scratch, xserver):
                 finally:
                     game.close()
                 if code is None:
-                    lib.fail(f"{name}: the game still runs 10 s after the signal")
+                    fail(f"{name}: the game still runs 10 s after the signal")
                 # A hang-up before SDL catches termination requests ends the
                 # program as a termination request then does: at once.
                 wanted = (-signal.SIGKILL,) if sig == signal.SIGKILL else (0, -signal.SIGHUP)
                 if code not in wanted:
-                    lib.fail(f"{name}: exit code {code}{lib.game_output(game)}")
+                    fail(f"{name}: exit code {code}{game_output(game)}")
                 left = [entry for entry in os.listdir(scratch)
                         if entry.startswith(os.path.basename(recording) + ".")]
                 if left:
-                    lib.fail(f"{name}: a temporary file is left: {left}")
+                    fail(f"{name}: a temporary file is left: {left}")
                 if not os.path.exists(recording):
                     if over_old:
-                        lib.fail(f"{name}: the old recording is gone")
+                        fail(f"{name}: the old recording is gone")
                     continue
                 with open(recording) as script:
                     if script.read() != old_text:
@@ -161,14 +165,14 @@ def rgb565(picture):
 
 def record(game_binary, scratch, xserver):
     run = os.path.join(scratch, "run")
-    lib.copy_data(game_binary, run)
+    copy_data(game_binary, run)
     recording = os.path.join(scratch, "game.script")
     audio = os.path.join(scratch, "heard.f32")
-    game = lib.launch(game_binary, run, xserver, audio, scratch, ["--record", recording])
+    game = launch(game_binary, run, xserver, audio, scratch, ["--record", recording])
     try:
-        window = xserver.find_window(lib.TITLE, 10)
+        window = xserver.find_window(TITLE, 10)
         if window is None:
-            lib.fail(f"no window titled {lib.TITLE!r} on screen")
+            fail(f"no window titled {TITLE!r} on screen")
         time.sleep(1.0)  # title frames
         xserver.focus(window)
         xserver.key("space")
@@ -178,12 +182,12 @@ def record(game_binary, scratch, xserver):
             time.sleep(seconds)
             xserver.key_up(key)
         if not game.running():
-            lib.fail(f"the game ended during the walk{lib.game_output(game)}")
+            fail(f"the game ended during the walk{game_output(game)}")
         screenshot = xserver.screenshot()
         try:
-            lib.end_with_escape(game, xserver, 5)
-        except lib.TestFailure as failure:
-            lib.fail(f"{failure}{lib.game_output(game)}")
+            end_with_escape(game, xserver, 5)
+        except TestFailure as failure:
+            fail(f"{failure}{game_output(game)}")
     finally:
         game.close()
     return recording, screenshot
@@ -193,40 +197,40 @@ def find_in_replay(replay, data, scratch, recording, screenshot):
     with open(recording) as script:
         lines = script.read().splitlines()
     if not lines[0].startswith("# Grindo Molax ") or "recorded game" not in lines[0]:
-        lib.fail(f"the recording has no header: {lines[0]!r}")
+        fail(f"the recording has no header: {lines[0]!r}")
     frames = len([line for line in lines if not line.startswith("#")])
     if frames < 6 * FRAMES_PER_SECOND:
-        lib.fail(f"the recording holds only {frames} frames")
+        fail(f"the recording holds only {frames} frames")
     pictures = os.path.join(scratch, "frames")
     os.makedirs(pictures)
     done = subprocess.run([replay, "--data", data, "--frames", pictures, recording],
                           capture_output=True, timeout=120)
     if done.returncode != 0:
-        lib.fail(f"the replay tool failed: {done.stderr.decode(errors='replace')}")
+        fail(f"the replay tool failed: {done.stderr.decode(errors='replace')}")
     trace = done.stdout.decode().splitlines()
     if len(trace) != frames:
-        lib.fail(f"the replay has {len(trace)} frames for {frames} lines")
+        fail(f"the replay has {len(trace)} frames for {frames} lines")
     if '"playing":1' not in trace[-1]:
-        lib.fail("the recorded game was over before Escape")
+        fail("the recorded game was over before Escape")
     score = int(trace[-1].split('"score":')[1].split(",")[0])
     if score < 24:
-        lib.fail(f"only {score} points eaten in the recorded game")
+        fail(f"only {score} points eaten in the recorded game")
     wanted = rgb565(screenshot.game_picture())
     # From the last frame back: the screenshot was taken just before Escape.
     for frame in range(frames - 1, frames - 1 - FRAMES_PER_SECOND, -1):
-        picture = lib.read_png(os.path.join(pictures, f"frame-{frame:06d}.png"))
+        picture = read_png(os.path.join(pictures, f"frame-{frame:06d}.png"))
         if rgb565(picture) == wanted:
             print(f"PASS: {frames} frames recorded, {score} points; the screenshot is frame "
                   f"{frame}, {frames - 1 - frame} frames before the end")
             return
     keep = os.path.abspath("record_test-last-screen.ppm")
-    lib.save_ppm(screenshot, keep)
-    lib.fail(f"the screenshot is none of the last {FRAMES_PER_SECOND} replayed frames "
+    save_ppm(screenshot, keep)
+    fail(f"the screenshot is none of the last {FRAMES_PER_SECOND} replayed frames "
              f"(kept in {keep})")
 
 
 def main():
-    with lib.session(__doc__, 2, ("Xvfb", "xdotool", "xwd"), width=1280, height=960) as (
+    with session(__doc__, 2, ("Xvfb", "xdotool", "xwd"), width=1280, height=960) as (
             arguments, scratch, xserver):
         game_binary, replay = (os.path.abspath(path) for path in arguments)
         refusals(game_binary, scratch, xserver)
@@ -237,4 +241,4 @@ def main():
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

@@ -21,7 +21,11 @@ import re
 import subprocess
 import time
 
-import e2e_lib as lib
+from e2e_display import XServer
+from e2e_folders import copy_data
+from e2e_game import TITLE, closing_game, end_with_escape, launch
+from e2e_process import fail, run_main, wait_until
+from e2e_session import session
 
 # (name, X server options, how many segments of the game live while it runs)
 PATHS = (
@@ -35,7 +39,7 @@ SETTLE_SECONDS = 1.0
 def ipcs(*options):
     done = subprocess.run(["ipcs", "-m", *options], capture_output=True, text=True, timeout=10)
     if done.returncode != 0:
-        lib.fail(f"ipcs -m {' '.join(options)} failed: {done.stderr}")
+        fail(f"ipcs -m {' '.join(options)} failed: {done.stderr}")
     return done.stdout
 
 
@@ -56,32 +60,32 @@ def segments_of(pid):
 
 def check_path(game_binary, scratch, name, xserver_options, expected):
     folder = os.path.join(scratch, name.replace(" ", "-"))
-    lib.copy_data(game_binary, folder)
-    xserver = lib.XServer(scratch, **xserver_options)
+    copy_data(game_binary, folder)
+    xserver = XServer(scratch, **xserver_options)
     try:
-        game = lib.launch(game_binary, folder, xserver, os.path.join(folder, "sound.f32"),
+        game = launch(game_binary, folder, xserver, os.path.join(folder, "sound.f32"),
                           folder)
-        with lib.closing_game(game):
-            if xserver.find_window(lib.TITLE, 10) is None:
-                lib.fail(f"{name}: no window titled {lib.TITLE!r}")
+        with closing_game(game):
+            if xserver.find_window(TITLE, 10) is None:
+                fail(f"{name}: no window titled {TITLE!r}")
             pid = game.process.pid
             # The title shows within its first frames; every segment is made by then.
-            lib.wait_until(lambda: len(segments_of(pid)) >= expected, 10)
+            wait_until(lambda: len(segments_of(pid)) >= expected, 10)
             time.sleep(SETTLE_SECONDS)
             modes = segments_of(pid)
             if not game.running():
-                lib.fail(f"{name}: the game ended (exit code {game.process.returncode})")
+                fail(f"{name}: the game ended (exit code {game.process.returncode})")
             open_ones = {shmid: f"{mode:o}" for shmid, mode in modes.items() if mode & 0o077}
             if open_ones:
-                lib.fail(f"{name}: segments open to other users: {open_ones}")
+                fail(f"{name}: segments open to other users: {open_ones}")
             if len(modes) != expected:
-                lib.fail(f"{name}: {len(modes)} segments of the game live, {expected} expected\n"
+                fail(f"{name}: {len(modes)} segments of the game live, {expected} expected\n"
                          f"{ipcs('-p')}{ipcs()}")
             if any(mode & 0o600 != 0o600 for mode in modes.values()):
-                lib.fail(f"{name}: a segment its owner cannot use: {modes}")
+                fail(f"{name}: a segment its owner cannot use: {modes}")
             if xserver_options.get("depth", 24) == 24 and not any(
                     xserver.screenshot().game_picture().rgb):
-                lib.fail(f"{name}: the screen is black")
+                fail(f"{name}: the screen is black")
             print(f"{name}: {len(modes)} segment(s), modes "
                   f"{sorted(f'{mode:o}' for mode in modes.values())}")
     finally:
@@ -115,7 +119,7 @@ def traced_child(tracer):
     with open(f"/proc/{tracer}/task/{tracer}/children") as children:
         pids = children.read().split()
     if len(pids) != 1:
-        lib.fail(f"strace runs {len(pids)} processes, not one")
+        fail(f"strace runs {len(pids)} processes, not one")
     return int(pids[0])
 
 
@@ -136,9 +140,9 @@ def check_removed_at_once(game_binary, scratch):
     to the server: a kill at any point of the set-up leaves no segment
     behind. The server still attaches it (two attachments, ours and its)."""
     folder = os.path.join(scratch, "traced")
-    lib.copy_data(game_binary, folder)
+    copy_data(game_binary, folder)
     log = os.path.join(folder, "strace.log")
-    xserver = lib.XServer(scratch)
+    xserver = XServer(scratch)
     try:
         # Each start has a log of its own, named after the tracer's pid: a
         # start the X server refused and the one made again never write
@@ -149,15 +153,15 @@ def check_removed_at_once(game_binary, scratch):
         # A sanitizer build's leak check cannot run under a tracer.
         options = [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]
         no_leak_check = {"ASAN_OPTIONS": ":".join(option for option in options if option)}
-        game = lib.launch(game_binary, folder, xserver, os.path.join(folder, "sound.f32"),
+        game = launch(game_binary, folder, xserver, os.path.join(folder, "sound.f32"),
                           folder, prefix=prefix, environment=no_leak_check)
-        with lib.closing_game(game):
-            window = xserver.find_window(lib.TITLE, 20)
+        with closing_game(game):
+            window = xserver.find_window(TITLE, 20)
             if window is None:
-                lib.fail(f"no window titled {lib.TITLE!r} under strace")
+                fail(f"no window titled {TITLE!r} under strace")
             pid = traced_child(game.process.pid)
-            attached = lib.wait_until(lambda: attachments_of(pid) == [2, 2], 20)
-            lib.end_with_escape(game, xserver, 10, window)
+            attached = wait_until(lambda: attachments_of(pid) == [2, 2], 20)
+            end_with_escape(game, xserver, 10, window)
         log = f"{log}.{game.process.pid}"
     finally:
         xserver.close()
@@ -165,7 +169,7 @@ def check_removed_at_once(game_binary, scratch):
     made = [(at, thread, result) for at, (thread, call, _, result) in enumerate(calls)
             if call == "shmget" and result.isdigit()]
     if len(made) != 2:
-        lib.fail(f"the game made {len(made)} segments on a local 24-bit screen, 2 expected")
+        fail(f"the game made {len(made)} segments on a local 24-bit screen, 2 expected")
     for at, thread, shmid in made:
         between = []
         for other_thread, call, arguments, _ in calls[at + 1:]:
@@ -175,19 +179,19 @@ def check_removed_at_once(game_binary, scratch):
                 break
             between.append(call)
         else:
-            lib.fail(f"segment {shmid} was never marked for removal")
+            fail(f"segment {shmid} was never marked for removal")
         if between != ["shmat"]:
-            lib.fail(f"between making segment {shmid} and marking it for removal the game "
+            fail(f"between making segment {shmid} and marking it for removal the game "
                      f"called {between}, not only shmat")
     if not attached:
-        lib.fail("the game's two segments were not both marked for removal and attached by "
+        fail("the game's two segments were not both marked for removal and attached by "
                  "the game and the server")
     print("local 24-bit screen: each segment marked for removal before the server hears of it; "
           "the server attaches it")
 
 
 def main():
-    with lib.session(__doc__, 1, ("Xvfb", "xdotool", "ipcs", "strace"), xserver=False) as (
+    with session(__doc__, 1, ("Xvfb", "xdotool", "ipcs", "strace"), xserver=False) as (
             (game_binary,), scratch, _):
         for name, xserver_options, expected in PATHS:
             check_path(game_binary, scratch, name, xserver_options, expected)
@@ -196,4 +200,4 @@ def main():
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

@@ -14,7 +14,12 @@ Usage: sound_options_test.py GAME_BINARY SECONDS
 import os
 import time
 
-import e2e_lib as lib
+from e2e_folders import copy_data
+from e2e_game import TITLE, closing_game, end_with_escape, game_output, launch
+from e2e_process import fail, run_main, wait_until
+from e2e_session import session
+from e2e_sound import (AUDIO_CHANNELS, AUDIO_RATE, audio_position, level, music_start,
+                       recorded_samples)
 
 # After the music's start: the stretch whose levels are compared.
 TITLE_STRETCH = (0.3, 3.3)
@@ -29,46 +34,46 @@ def record_title(game_binary, scratch, xserver, name, args, seconds):
     run = os.path.join(scratch, name)
     logs = os.path.join(scratch, f"{name}-logs")
     os.makedirs(logs)
-    lib.copy_data(game_binary, run)
+    copy_data(game_binary, run)
     audio = os.path.join(scratch, f"{name}.f32")
-    game = lib.launch(game_binary, run, xserver, audio, logs, args)
+    game = launch(game_binary, run, xserver, audio, logs, args)
     try:
-        if xserver.find_window(lib.TITLE, 10) is None:
-            lib.fail(f"{name}: no window titled {lib.TITLE!r}{lib.game_output(game)}")
-        if not lib.wait_until(lambda: lib.audio_position(audio) > lib.AUDIO_RATE * seconds, 30):
-            lib.fail(f"{name}: the sound recording did not grow{lib.game_output(game)}")
+        if xserver.find_window(TITLE, 10) is None:
+            fail(f"{name}: no window titled {TITLE!r}{game_output(game)}")
+        if not wait_until(lambda: audio_position(audio) > AUDIO_RATE * seconds, 30):
+            fail(f"{name}: the sound recording did not grow{game_output(game)}")
         if not game.running():
-            lib.fail(f"{name}: the game ended on the title screen{lib.game_output(game)}")
+            fail(f"{name}: the game ended on the title screen{game_output(game)}")
     finally:
         game.close()
     return audio
 
 
 NO_OUTPUT = {"SDL_AUDIODRIVER": "no-such-driver"}
-REFUSED = f"{lib.TITLE}: DirectSoundCreate FAILED"
+REFUSED = f"{TITLE}: DirectSoundCreate FAILED"
 
 
 def check_without_output(game_binary, scratch, xserver):
     for name, args in (("no-output-muted", ["--mute"]), ("no-output", [])):
         run = os.path.join(scratch, name)
-        lib.copy_data(game_binary, run)
-        game = lib.launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), run,
+        copy_data(game_binary, run)
+        game = launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), run,
                           args, environment=NO_OUTPUT)
-        with lib.closing_game(game):
+        with closing_game(game):
             if not args:
-                if not lib.wait_until(lambda: REFUSED in game.stderr().splitlines(), 20):
-                    lib.fail(f"{name}: no {REFUSED!r} on standard error")
+                if not wait_until(lambda: REFUSED in game.stderr().splitlines(), 20):
+                    fail(f"{name}: no {REFUSED!r} on standard error")
                 continue
-            window = xserver.find_window(lib.TITLE, 10)
+            window = xserver.find_window(TITLE, 10)
             if window is None:
-                lib.fail(f"{name}: no window titled {lib.TITLE!r}")
+                fail(f"{name}: no window titled {TITLE!r}")
             time.sleep(2)
             if not any(xserver.screenshot().game_picture().rgb):
-                lib.fail(f"{name}: the screen is black")
+                fail(f"{name}: the screen is black")
             said = [line for line in game.stderr().splitlines() if "plays on silently" in line]
             if len(said) != 1 or REFUSED in game.stderr():
-                lib.fail(f"{name}: not one line saying the game plays silently")
-            lib.end_with_escape(game, xserver, 5, window)
+                fail(f"{name}: not one line saying the game plays silently")
+            end_with_escape(game, xserver, 5, window)
     print("PASS: without a sound output --mute plays silently, and without --mute the start "
           "is refused")
 
@@ -78,30 +83,30 @@ def check(game_binary, seconds, scratch, xserver):
     half = record_title(game_binary, scratch, xserver, "half", ["--music-volume", "50"], seconds)
     muted = record_title(game_binary, scratch, xserver, "muted", ["--mute"], seconds)
 
-    full_level = lib.level(full, lib.music_start(full), TITLE_STRETCH)
-    half_level = lib.level(half, lib.music_start(half), TITLE_STRETCH)
+    full_level = level(full, music_start(full), TITLE_STRETCH)
+    half_level = level(half, music_start(half), TITLE_STRETCH)
     if full_level < 0.005:
-        lib.fail(f"the title music is not audible without options (RMS {full_level:.5f})")
+        fail(f"the title music is not audible without options (RMS {full_level:.5f})")
     ratio = half_level / full_level
     if not HALF[0] <= ratio <= HALF[1]:
-        lib.fail(f"--music-volume 50 gave {ratio:.3f} of the default level "
+        fail(f"--music-volume 50 gave {ratio:.3f} of the default level "
                  f"(RMS {half_level:.5f} against {full_level:.5f}), not about half")
 
-    samples = lib.recorded_samples(muted, seconds)
-    if len(samples) < lib.AUDIO_RATE * lib.AUDIO_CHANNELS * (seconds - 1):
-        lib.fail(f"--mute: only {len(samples)} samples recorded")
+    samples = recorded_samples(muted, seconds)
+    if len(samples) < AUDIO_RATE * AUDIO_CHANNELS * (seconds - 1):
+        fail(f"--mute: only {len(samples)} samples recorded")
     loudest = max(abs(s) for s in samples)
     if loudest != 0.0:
-        lib.fail(f"--mute: the recording is not silent (a sample of {loudest:.6f})")
+        fail(f"--mute: the recording is not silent (a sample of {loudest:.6f})")
     print(f"PASS: --music-volume 50 at {ratio:.3f} of the default level, --mute silent")
 
 
 def main():
-    with lib.session(__doc__, 2, ("Xvfb", "xdotool", "sox")) as (
+    with session(__doc__, 2, ("Xvfb", "xdotool", "sox")) as (
             (game_binary, seconds), scratch, xserver):
         check(game_binary, max(4, int(seconds)), scratch, xserver)
         check_without_output(game_binary, scratch, xserver)
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

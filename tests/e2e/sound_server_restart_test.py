@@ -20,7 +20,10 @@ Usage: sound_server_restart_test.py GAME_BINARY
 import os
 import time
 
-import e2e_lib as lib
+from e2e_folders import copy_data
+from e2e_game import TITLE, closing_game, end_with_escape, launch
+from e2e_process import fail, run_main, wait_until
+from e2e_session import session
 import pulse_server
 
 # The title music on the null sink's monitor is far above this (RMS, full
@@ -65,7 +68,7 @@ class Lines:
     def wait_lost(self):
         """Waits for one more line saying the output was lost; true if it came."""
         self.losses += 1
-        return lib.wait_until(lambda: count_lines(self.game, LOST_LINE) >= self.losses,
+        return wait_until(lambda: count_lines(self.game, LOST_LINE) >= self.losses,
                               LOST_SECONDS)
 
     def back(self):
@@ -93,14 +96,14 @@ def wait_back(server, lines, moments, heard):
         said_back = lambda: moments.look("line", lines.back)
         sounding = lambda: moments.look(
             "sound", lambda: pulse_server.loud_from(heard, AUDIBLE) is not None)
-        lib.wait_until(lambda: said_back() & sounding(), BACK_SECONDS, 0.02)
+        wait_until(lambda: said_back() & sounding(), BACK_SECONDS, 0.02)
     finally:
         pulse_server.stop(recorder)
     if "sound" not in moments.seen:
-        lib.fail(f"the sink carries no sound of the game {BACK_SECONDS} s after the server "
+        fail(f"the sink carries no sound of the game {BACK_SECONDS} s after the server "
                  "answered again")
     if "line" not in moments.seen:
-        lib.fail("the sound is back but no line says so")
+        fail("the sound is back but no line says so")
 
 
 def stall_once(server, lines, scratch):
@@ -112,13 +115,13 @@ def stall_once(server, lines, scratch):
     lost = time.monotonic() - stopped
     time.sleep(max(0.0, STOPPED_SECONDS - lost))
     if not lines.game.running():
-        lib.fail("the game ended while the server was stopped")
+        fail("the game ended while the server was stopped")
     moments = Moments()
     resumed = time.monotonic()
     server.resume()
     wait_back(server, lines, moments, os.path.join(scratch, "after-stop.raw"))
     if not said_lost:
-        lib.fail(f"no line saying the output was lost within {LOST_SECONDS} s of the "
+        fail(f"no line saying the output was lost within {LOST_SECONDS} s of the "
                  "server's stop")
     print(f"stopped server: the output lost {lost:.2f} s after the stop; back "
           f"{moments.seen['line'] - resumed:.2f} s after the server went on, the sound on the "
@@ -141,7 +144,7 @@ def restart_once(server, lines, scratch, number):
     # go of with it (kept, the game held them for the rest of its run).
     away = descriptors(game.process.pid)
     if not game.running():
-        lib.fail(f"restart {number}: the game ended while the server was away")
+        fail(f"restart {number}: the game ended while the server was away")
     # The game may find the new server before the server answers the test.
     moments = Moments()
     started = time.monotonic()
@@ -149,10 +152,10 @@ def restart_once(server, lines, scratch, number):
     answering = time.monotonic()
     wait_back(server, lines, moments, os.path.join(scratch, f"after-{number}.raw"))
     if len(away) >= len(playing):
-        lib.fail(f"restart {number}: the game holds {len(away)} descriptors while the server "
+        fail(f"restart {number}: the game holds {len(away)} descriptors while the server "
                  f"is away, {len(playing)} while it played: {sorted(away.values())}")
     if not said_lost:
-        lib.fail(f"restart {number}: no line saying the output was lost within "
+        fail(f"restart {number}: no line saying the output was lost within "
                  f"{LOST_SECONDS} s of the server's end")
     seen = moments.seen
     print(f"restart {number}: the output lost {lost:.2f} s after the kill; the server "
@@ -171,20 +174,20 @@ def check(game_binary, scratch, xserver):
         run = os.path.join(scratch, "run")
         logs = os.path.join(scratch, "logs")
         os.makedirs(logs)
-        lib.copy_data(game_binary, run)
+        copy_data(game_binary, run)
         env = dict(server.env, SDL_AUDIODRIVER="pulseaudio",
                    HOME=os.path.join(server.root, "home"))
-        game = lib.launch(game_binary, run, xserver, os.path.join(scratch, "unused.f32"), logs,
+        game = launch(game_binary, run, xserver, os.path.join(scratch, "unused.f32"), logs,
                           environment=env)
-        with lib.closing_game(game):
-            window = xserver.find_window(lib.TITLE, 10)
+        with closing_game(game):
+            window = xserver.find_window(TITLE, 10)
             if window is None:
-                lib.fail(f"no window titled {lib.TITLE!r}")
+                fail(f"no window titled {TITLE!r}")
             first = os.path.join(scratch, "before.raw")
             recorder = server.record(first)
             try:
                 if pulse_server.wait_loud(first, AUDIBLE, 20) is None:
-                    lib.fail("the game's music never reached the sound server's sink")
+                    fail("the game's music never reached the sound server's sink")
             finally:
                 pulse_server.stop(recorder)
             lines = Lines(game)
@@ -199,17 +202,17 @@ def check(game_binary, scratch, xserver):
                 after = descriptors(game.process.pid)
             if len(after) > len(before):
                 gained = sorted(set(after.values()) - set(before.values()))
-                lib.fail(f"the game holds {len(after)} descriptors after {RESTARTS} restarts, "
+                fail(f"the game holds {len(after)} descriptors after {RESTARTS} restarts, "
                          f"{len(before)} before: {gained}")
             if count_lines(game, LOST_LINE) != lines.losses:
-                lib.fail(f"{count_lines(game, LOST_LINE)} lines say the output was lost, "
+                fail(f"{count_lines(game, LOST_LINE)} lines say the output was lost, "
                          f"after {lines.losses} losses")
             # A hung server at the end: the game does not wait for it.
             time.sleep(PLAYING_SECONDS)
             server.pause()
             if not lines.wait_lost():
-                lib.fail("no line saying the output was lost after the second stop")
-            took = lib.end_with_escape(game, xserver, 5, window)
+                fail("no line saying the output was lost after the second stop")
+            took = end_with_escape(game, xserver, 5, window)
             print(f"PASS: the sound came back after the stop and each of {RESTARTS} restarts "
                   f"(at most {max(times):.2f} s after the server's start); "
                   f"{len(after)} descriptors before and after; the game ended {took:.2f} s "
@@ -221,10 +224,10 @@ def check(game_binary, scratch, xserver):
 
 
 def main():
-    with lib.session(__doc__, 1, ("Xvfb", "xdotool", "pulseaudio", "pactl", "parec")) as (
+    with session(__doc__, 1, ("Xvfb", "xdotool", "pulseaudio", "pactl", "parec")) as (
             (game_binary,), scratch, xserver):
         check(game_binary, scratch, xserver)
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

@@ -13,28 +13,32 @@ Usage: threads_test.py GAME_BINARY
 
 import os
 
-import e2e_lib as lib
+from e2e_folders import copy_data
+from e2e_game import game_output, launch
+from e2e_process import fail, run_main, wait_until
+from e2e_session import session
+from e2e_sound import AUDIO_RATE, audio_position
 
 MOST_THREADS = 4
-SOUND_FRAMES = lib.AUDIO_RATE // 2
+SOUND_FRAMES = AUDIO_RATE // 2
 
 
 def count_threads(game_binary, processors, scratch, xserver, name):
     run = os.path.join(scratch, name)
-    lib.copy_data(game_binary, run)
+    copy_data(game_binary, run)
     heard = os.path.join(scratch, f"{name}.f32")
     everywhere = os.sched_getaffinity(0)
     os.sched_setaffinity(0, processors)  # the game inherits it
     try:
-        game = lib.launch(game_binary, run, xserver, heard, run)
+        game = launch(game_binary, run, xserver, heard, run)
     finally:
         os.sched_setaffinity(0, everywhere)
     try:
-        if lib.wait_until(lambda: lib.audio_position(heard) >= SOUND_FRAMES, 20, 0.05) is None:
-            lib.fail(f"the game on {len(processors)} processor(s) wrote no sound within 20 s"
-                     f"{lib.game_output(game)}")
+        if wait_until(lambda: audio_position(heard) >= SOUND_FRAMES, 20, 0.05) is None:
+            fail(f"the game on {len(processors)} processor(s) wrote no sound within 20 s"
+                     f"{game_output(game)}")
         if not game.running():
-            lib.fail(f"the game ended early{lib.game_output(game)}")
+            fail(f"the game ended early{game_output(game)}")
         return len(os.listdir(f"/proc/{game.process.pid}/task"))
     finally:
         game.close()
@@ -42,17 +46,17 @@ def count_threads(game_binary, processors, scratch, xserver, name):
 
 def main():
     everywhere = os.sched_getaffinity(0)
-    with lib.session(__doc__, 1, ("Xvfb",)) as ((game_binary,), scratch, xserver):
+    with session(__doc__, 1, ("Xvfb",)) as ((game_binary,), scratch, xserver):
         one = count_threads(game_binary, {min(everywhere)}, scratch, xserver, "one")
         every = count_threads(game_binary, everywhere, scratch, xserver, "every")
         print(f"threads: {one} on one processor, {every} on {len(everywhere)}")
         if every != one:
-            lib.fail(f"the game runs {one} threads on one processor but {every} on "
+            fail(f"the game runs {one} threads on one processor but {every} on "
                      f"{len(everywhere)}")
         if every > MOST_THREADS:
-            lib.fail(f"the game runs {every} threads; at most {MOST_THREADS} were expected")
+            fail(f"the game runs {every} threads; at most {MOST_THREADS} were expected")
         print("PASS: the thread count does not depend on the processors")
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

@@ -4,7 +4,7 @@ start at x = 0 and are placed by their leading spaces, and everything that
 is no glyph is the background tile, which the top-left cell shows bare.
 """
 
-import e2e_lib as lib
+from e2e_process import fail
 
 GLYPH = 16
 TILE = 32
@@ -46,17 +46,17 @@ def check(picture, record_digits=1):
         if rest:
             start = GLYPH * len(text)
             if ink(picture, start, y) == 0:
-                lib.fail(f"the title's {rest} does not start at x {start}, y {y}")
+                fail(f"the title's {rest} does not start at x {start}, y {y}")
             free.append((start, y, 640, y + GLYPH))
     first_digit = RECORD_LAST_DIGIT_X - GLYPH * (record_digits - 1)
     glyphs += [(x, 240, "0") for x in range(first_digit, RECORD_LAST_DIGIT_X + 1, GLYPH)]
     for x, y, character in glyphs:
         found = ink(picture, x, y)
         if character == " " and found:
-            lib.fail(f"the title shows ink at x {x}..{x + 15}, y {y}..{y + 15}, "
+            fail(f"the title shows ink at x {x}..{x + 15}, y {y}..{y + 15}, "
                      "where a space belongs")
         if character != " " and not found:
-            lib.fail(f"the title shows no glyph {character!r} at x {x}..{x + 15}, "
+            fail(f"the title shows no glyph {character!r} at x {x}..{x + 15}, "
                      f"y {y}..{y + 15}")
     drawn = [(x, y, x + GLYPH, y + GLYPH) for x, y, _ in glyphs] + free
     check_background_elsewhere(picture, drawn)
@@ -73,6 +73,6 @@ def check_background_elsewhere(picture, drawn):
             if any(x0 <= x < x1 for x0, x1 in spans):
                 continue
             if not close(picture.pixel(x, y), background(picture, x, y)):
-                lib.fail(f"the title screen has a stray pixel at ({x}, {y}): "
+                fail(f"the title screen has a stray pixel at ({x}, {y}): "
                          f"{picture.pixel(x, y)} where the background is "
                          f"{background(picture, x, y)}")

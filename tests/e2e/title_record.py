@@ -8,7 +8,8 @@ first row) whose black pixels are transparent.
 import os
 import struct
 
-import e2e_lib as lib
+from e2e_pictures import Picture
+from e2e_process import fail, TestFailure
 import title_layout
 
 GLYPH = 16
@@ -25,11 +26,11 @@ def read_bmp(path):
     with open(path, "rb") as file:
         data = file.read()
     if data[:2] != b"BM":
-        lib.fail(f"{path} is no BMP file")
+        fail(f"{path} is no BMP file")
     offset, = struct.unpack_from("<I", data, 10)
     width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
     if bits != 24 or compression != 0 or height <= 0:
-        lib.fail(f"{path}: unsupported BMP layout")
+        fail(f"{path}: unsupported BMP layout")
     stride = (width * 3 + 3) & ~3
     rgb = bytearray(width * height * 3)
     for y in range(height):
@@ -37,7 +38,7 @@ def read_bmp(path):
         rgb[3 * width * y + 0:3 * width * (y + 1):3] = row[2::3]
         rgb[3 * width * y + 1:3 * width * (y + 1):3] = row[1::3]
         rgb[3 * width * y + 2:3 * width * (y + 1):3] = row[0::3]
-    return lib.Picture(width, height, bytes(rgb))
+    return Picture(width, height, bytes(rgb))
 
 
 def digit_shapes(data_folder):
@@ -85,6 +86,6 @@ def title_record(picture, shapes):
         return None
     try:
         title_layout.check(picture, len(str(record)))
-    except lib.TestFailure:
+    except TestFailure:
         return None
     return record

@@ -16,7 +16,12 @@ Usage: window_mode_test.py GAME_BINARY REPLAY_BINARY
 import os
 import re
 
-import e2e_lib as lib
+from e2e_display import managed, XServer
+from e2e_folders import copy_data
+from e2e_game import TITLE, closing_game, end_with_escape, launch, title_reference
+from e2e_pictures import differences, expect_same, Picture, save_ppm
+from e2e_process import fail, run_main, TestFailure, wait_until
+from e2e_session import session
 
 WIDTH, HEIGHT = 1600, 1200
 SCALE = 2
@@ -42,7 +47,7 @@ def crop(picture, x, y, width, height):
     rows = [picture.rgb[3 * ((y + row) * picture.width + x):3 * ((y + row) * picture.width + x +
                                                                   width)]
             for row in range(height)]
-    return lib.Picture(width, height, b"".join(rows))
+    return Picture(width, height, b"".join(rows))
 
 
 def check_crisp(picture, scale, what):
@@ -51,19 +56,19 @@ def check_crisp(picture, scale, what):
         row = picture.rgb[3 * picture.width * y:3 * picture.width * (y + 1)]
         for k in range(1, scale):
             if picture.rgb[3 * picture.width * (y + k):3 * picture.width * (y + k + 1)] != row:
-                lib.fail(f"{what}: row {y + k} differs from row {y} of its block")
+                fail(f"{what}: row {y + k} differs from row {y} of its block")
         pixels = [row[i:i + 3] for i in range(0, len(row), 3)]
         for x in range(0, len(pixels), scale):
             if any(pixels[x + k] != pixels[x] for k in range(1, scale)):
-                lib.fail(f"{what}: the pixel at ({x}, {y}) is not a {scale} x {scale} block")
+                fail(f"{what}: the pixel at ({x}, {y}) is not a {scale} x {scale} block")
 
 
 def wait_geometry(xserver, window, wanted, what):
     def matches():
         shape = geometry(xserver, window)
         return shape is not None and wanted(shape)
-    if not lib.wait_until(matches, 5, 0.05):
-        lib.fail(f"{what}: the window's inside is {geometry(xserver, window)}")
+    if not wait_until(matches, 5, 0.05):
+        fail(f"{what}: the window's inside is {geometry(xserver, window)}")
     return geometry(xserver, window)
 
 
@@ -84,21 +89,21 @@ def shows(xserver, window, reference, keep, what, scale=SCALE):
 
     def title_shown():
         last[0] = xserver.screenshot(window)
-        return lib.differences(last[0].game_picture(), reference, (0, 0, 640, 480))[0] == 0
+        return differences(last[0].game_picture(), reference, (0, 0, 640, 480))[0] == 0
 
-    if not lib.wait_until(title_shown, 10, 0.05):
-        lib.save_ppm(last[0], keep)
-        lib.expect_same(last[0].game_picture(), reference, (0, 0, 640, 480),
+    if not wait_until(title_shown, 10, 0.05):
+        save_ppm(last[0], keep)
+        expect_same(last[0].game_picture(), reference, (0, 0, 640, 480),
                         f"{what} (screenshot kept in {keep})")
     width, height = last[0].width, last[0].height
     if min(width // 640, height // 480) != scale:
-        lib.fail(f"{what}: a {width} x {height} window shows the picture at another scale")
+        fail(f"{what}: a {width} x {height} window shows the picture at another scale")
     left = (width - 640 * scale) // 2
     top = (height - 480 * scale) // 2
     check_crisp(crop(last[0], left, top, 640 * scale, 480 * scale), scale, what)
     if (left > 0 or top > 0) and (last[0].pixel(0, 0) != (0, 0, 0) or
                                   last[0].pixel(width - 1, height - 1) != (0, 0, 0)):
-        lib.fail(f"{what}: the border around the picture is not black")
+        fail(f"{what}: the border around the picture is not black")
 
 
 def resized(xserver, window, reference, keep, width, height, scale):
@@ -111,11 +116,11 @@ def resized(xserver, window, reference, keep, width, height, scale):
 
 
 def steps(game, xserver, reference, keep, window_manager):
-    window = xserver.find_window(lib.TITLE, 10)
+    window = xserver.find_window(TITLE, 10)
     if window is None:
-        lib.fail(f"no window titled {lib.TITLE!r} on screen")
-    if window_manager and not lib.wait_until(lambda: lib.managed(xserver, window), 5, 0.05):
-        lib.fail("the window manager did not take the game's window")
+        fail(f"no window titled {TITLE!r} on screen")
+    if window_manager and not wait_until(lambda: managed(xserver, window), 5, 0.05):
+        fail("the window manager did not take the game's window")
     framed(xserver, window, "started with --window --scale 2")
     shows(xserver, window, reference, keep, "the framed window")
     resized(xserver, window, reference, keep, 1400, 1000, 2)
@@ -134,61 +139,61 @@ def steps(game, xserver, reference, keep, window_manager):
         framed(xserver, window, f"after a second {keys[0]}")
         shows(xserver, window, reference, keep, f"framed again after {keys[0]}")
         if not game.running():
-            lib.fail(f"the game ended after {keys[0]}")
+            fail(f"the game ended after {keys[0]}")
 
-    lib.end_with_escape(game, xserver, 2.0, window)
+    end_with_escape(game, xserver, 2.0, window)
 
 
 def plain_keys(game, xserver):
     """With the toggle switched off, F11 and Alt+Enter leave the frame."""
-    window = xserver.find_window(lib.TITLE, 10)
+    window = xserver.find_window(TITLE, 10)
     if window is None:
-        lib.fail(f"no window titled {lib.TITLE!r} on screen")
+        fail(f"no window titled {TITLE!r} on screen")
     shape = framed(xserver, window, "started with --window --scale 2")
     for keys in (["F11"], ["alt+Return"]):
         xserver.focus(window)
         xserver.key(*keys)
         # Half a second is some thirty frames: time enough for a switch.
-        if lib.wait_until(lambda: geometry(xserver, window) != shape, 0.5, 0.05):
-            lib.fail(f"{keys[0]} changed the window to {geometry(xserver, window)} with "
+        if wait_until(lambda: geometry(xserver, window) != shape, 0.5, 0.05):
+            fail(f"{keys[0]} changed the window to {geometry(xserver, window)} with "
                      "fullscreen-toggle = false")
         if not game.running():
-            lib.fail(f"the game ended after {keys[0]}")
-    lib.end_with_escape(game, xserver, 2.0, window)
+            fail(f"the game ended after {keys[0]}")
+    end_with_escape(game, xserver, 2.0, window)
 
 
 def run_game(game_binary, scratch, name, xserver, body, settings=None):
     run = os.path.join(scratch, name)
-    lib.copy_data(game_binary, run)
-    game = lib.launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), run,
+    copy_data(game_binary, run)
+    game = launch(game_binary, run, xserver, os.path.join(scratch, f"{name}.f32"), run,
                       ["--window", "--scale", str(SCALE)], settings)
-    with lib.closing_game(game):
+    with closing_game(game):
         body(game)
 
 
 def main():
-    with lib.session(__doc__, 2, ("Xvfb", "evilwm", "xdotool", "xwininfo", "xprop", "xwd"),
+    with session(__doc__, 2, ("Xvfb", "evilwm", "xdotool", "xwininfo", "xprop", "xwd"),
                      xserver=False) as ((game_binary, replay), scratch, _):
-        reference = lib.title_reference(replay, os.path.dirname(os.path.abspath(game_binary)),
+        reference = title_reference(replay, os.path.dirname(os.path.abspath(game_binary)),
                                         scratch)
         keep = os.path.abspath("window_mode_test-last-screen.ppm")
         for window_manager in (True, False):
             what = "with a window manager" if window_manager else "with no window manager"
-            xserver = lib.XServer(scratch, width=WIDTH, height=HEIGHT,
+            xserver = XServer(scratch, width=WIDTH, height=HEIGHT,
                                   window_manager=window_manager)
             try:
                 run_game(game_binary, scratch, "wm" if window_manager else "bare", xserver,
                          lambda game: steps(game, xserver, reference, keep, window_manager))
-            except lib.TestFailure as failure:
-                lib.fail(f"{what}: {failure}")
+            except TestFailure as failure:
+                fail(f"{what}: {failure}")
             finally:
                 xserver.close()
-        xserver = lib.XServer(scratch, width=WIDTH, height=HEIGHT)
+        xserver = XServer(scratch, width=WIDTH, height=HEIGHT)
         try:
             run_game(game_binary, scratch, "plain", xserver,
                      lambda game: plain_keys(game, xserver), "fullscreen-toggle = false\n")
-        except lib.TestFailure as failure:
-            lib.fail(f"with fullscreen-toggle = false: {failure}")
+        except TestFailure as failure:
+            fail(f"with fullscreen-toggle = false: {failure}")
         finally:
             xserver.close()
         print("PASS: a 1280 x 960 window, crisp at twice the size; every Alt+Enter and F11 "
@@ -197,4 +202,4 @@ def main():
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

@@ -16,22 +16,16 @@ namespace grindo {
 MusicFolder::MusicFolder() {
   char buffer[4096];
   previous_ = getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
-  char pattern[] = "/tmp/grindo-music-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  path_ = made != nullptr ? made : "/tmp";
-  if (chdir(path_.c_str()) != 0) {
+  path_ = scratch_.path();
+  if (path_.empty() || chdir(path_.c_str()) != 0) {
     std::abort();
   }
 }
 
 MusicFolder::~MusicFolder() {
-  for (const char* name : kMusicFileNames) {
-    std::remove((path_ + "/" + name).c_str());
-  }
   if (chdir(previous_.c_str()) != 0) {
     std::abort();
   }
-  rmdir(path_.c_str());
 }
 
 void MusicFolder::Write(const std::string& name, const std::string& text) const {

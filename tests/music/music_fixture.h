@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game_music_file.h"
+#include "tests/scratch_folder.h"
 
 namespace grindo {
 
@@ -23,6 +24,7 @@ class MusicFolder {
   void CopyGameFiles() const;
 
  private:
+  ScratchFolder scratch_;
   std::string path_;
   std::string previous_;
 };

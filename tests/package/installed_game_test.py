@@ -13,7 +13,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-import e2e_lib as lib  # noqa: E402
+from e2e_folders import listing  # noqa: E402
+from e2e_game import TITLE, closing_game, end_with_escape, launch, title_reference  # noqa: E402
+from e2e_pictures import differences, expect_same, save_ppm  # noqa: E402
+from e2e_process import fail, run_main, wait_until  # noqa: E402
+from e2e_session import session  # noqa: E402
 import title_layout  # noqa: E402
 
 WHOLE = (0, 0, 640, 480)
@@ -24,40 +28,40 @@ def steps(game, xserver, reference, keep):
 
     def shows_title():
         if not game.running():
-            lib.fail(f"the game ended at start-up with exit code {game.wait_exit(0)}")
+            fail(f"the game ended at start-up with exit code {game.wait_exit(0)}")
         last[0] = xserver.screenshot()
-        return lib.differences(last[0], reference, WHOLE)[0] == 0
+        return differences(last[0], reference, WHOLE)[0] == 0
 
-    if not lib.wait_until(shows_title, 10, 0.05):
-        lib.save_ppm(last[0], keep)
-        lib.expect_same(last[0], reference, WHOLE, f"the title frame (screen kept in {keep})")
+    if not wait_until(shows_title, 10, 0.05):
+        save_ppm(last[0], keep)
+        expect_same(last[0], reference, WHOLE, f"the title frame (screen kept in {keep})")
     title_layout.check(last[0])
-    window = xserver.find_window(lib.TITLE, 5)
+    window = xserver.find_window(TITLE, 5)
     if window is None:
-        lib.fail(f"no window titled {lib.TITLE!r} on screen")
-    lib.end_with_escape(game, xserver, 1.0, window)
+        fail(f"no window titled {TITLE!r} on screen")
+    end_with_escape(game, xserver, 1.0, window)
 
 
 def main():
-    with lib.session(__doc__, 3, ("Xvfb", "xdotool", "xwd")) as (
+    with session(__doc__, 3, ("Xvfb", "xdotool", "xwd")) as (
             (launcher, replay, data), scratch, xserver):
-        reference = lib.title_reference(replay, data, scratch)
+        reference = title_reference(replay, data, scratch)
         elsewhere = os.path.join(scratch, "elsewhere")
         os.makedirs(elsewhere)
-        data_before = lib.listing(data)
+        data_before = listing(data)
         audio = os.path.join(scratch, "heard.f32")
         # Kept where the test runs, so that a failure can be looked at.
         keep = os.path.abspath("installed_game-last-screen.ppm")
-        game = lib.launch(launcher, elsewhere, xserver, audio, scratch)
-        with lib.closing_game(game):
+        game = launch(launcher, elsewhere, xserver, audio, scratch)
+        with closing_game(game):
             steps(game, xserver, reference, keep)
         if os.listdir(elsewhere):
-            lib.fail(f"the game left files in the folder it was started from: "
+            fail(f"the game left files in the folder it was started from: "
                      f"{os.listdir(elsewhere)}")
-        if lib.listing(data) != data_before:
-            lib.fail(f"the run changed the data folder {data}")
+        if listing(data) != data_before:
+            fail(f"the run changed the data folder {data}")
     print(f"PASS: {launcher} showed the title from an empty folder; Escape ended it with 0")
 
 
 if __name__ == "__main__":
-    lib.run_main(main)
+    run_main(main)

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/platform/fifo.h"
+#include "tests/scratch_folder.h"
 
 namespace grindo {
 
@@ -24,19 +25,17 @@ using platform::file::RegularFile;
 class RegularFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "grindo-file-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    folder_ = scratch_.path();
     std::ofstream(folder_ / "data.bin", std::ios::binary) << "0123456789";
     std::ofstream(folder_ / "empty.bin", std::ios::binary);
     std::filesystem::create_symlink(folder_ / "data.bin", folder_ / "link.bin");
     std::filesystem::create_symlink(folder_ / "gone.bin", folder_ / "dangling.bin");
     std::filesystem::create_directory(folder_ / "folder.bin");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   std::string At(const char* name) const { return (folder_ / name).string(); }
 
+  ScratchFolder scratch_;
   std::filesystem::path folder_;
 };
 

@@ -109,9 +109,8 @@ void VideoTest::SetUp() {
   platform::headless::SetCallRecording(false);
   pendingError = nullptr;
   previous_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "grindo-video-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  directory_ = pattern;
+  ASSERT_FALSE(scratch_.path().empty());
+  directory_ = scratch_.path();
   std::filesystem::current_path(directory_);
   WriteFixtureImages();
 }
@@ -122,7 +121,6 @@ void VideoTest::TearDown() {
   platform::headless::SetCallRecording(false);
   platform::headless::ClearCallLog();
   std::filesystem::current_path(previous_);
-  std::filesystem::remove_all(directory_);
 }
 
 void VideoTest::Start() {

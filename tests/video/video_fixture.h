@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/common/surface.h"
+#include "tests/scratch_folder.h"
 #include "video/display.h"
 
 namespace grindo {
@@ -61,6 +62,7 @@ class VideoTest : public ::testing::Test {
   void Start();
   platform::Surface& Back() { return *displaySurfaces.backBuffer; }
 
+  ScratchFolder scratch_;
   std::filesystem::path directory_;
   std::filesystem::path previous_;
 };
