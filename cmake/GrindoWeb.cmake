@@ -64,7 +64,7 @@ set(GRINDO_WEB_LINK_OPTIONS
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sEXIT_RUNTIME=1
-    "-sEXPORTED_FUNCTIONS=['_main','_grindo_web_key','_grindo_web_event','_grindo_web_mix','_grindo_web_frames','_grindo_web_flush_recording']"
+    "-sEXPORTED_FUNCTIONS=['_main','_grindo_web_key','_grindo_web_event','_grindo_web_mix','_grindo_web_frames','_grindo_web_flush_recording','_grindo_web_touch_down','_grindo_web_touch_move','_grindo_web_touch_up','_grindo_web_waits_for_space']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
 foreach(library ${GRINDO_WEB_LIBRARIES})
   list(APPEND GRINDO_WEB_LINK_OPTIONS "SHELL:--js-library ${library}")
@@ -85,5 +85,7 @@ foreach(demo ${GRINDO_WEB_DEMOS})
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/grindo-page.js.in
                ${GRINDO_WEB_SITE_DIR}/grindo-page.js @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/index.html
-               ${GRINDO_WEB_SITE_DIR}/index.html COPYONLY)
+foreach(page_file index.html touch.js offline.js manifest.json)
+  configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/${page_file}
+                 ${GRINDO_WEB_SITE_DIR}/${page_file} COPYONLY)
+endforeach()

@@ -3,7 +3,9 @@
 # (default build/web/): index.html at its root, the program (grindo-molax.js
 # and .wasm) and the page's script beside it, the data files in data/, the
 # demos in demos/, the music's synthesizer in music/ and the sound font with
-# its licence in soundfont/. Any static web server can serve the folder.
+# its licence in soundfont/, the web app manifest and its icons, and the
+# service worker that keeps this build of the site for offline play. Any
+# static web server can serve the folder.
 #
 # The data files are made by the asset maker. Without GRINDO_NATIVE_BUILD
 # it is built in a tree of its own, build/web-assets (GRINDO_ASSETS_TREE),
@@ -45,7 +47,7 @@ else
   native=${GRINDO_ASSETS_TREE:-build/web-assets}
   configure_tree "$native" -DGRINDO_ASSETS_ONLY=ON
 fi
-cmake --build "$native" --target game_data music_data -j "$jobs"
+cmake --build "$native" --target game_data music_data web_icons -j "$jobs"
 
 # The program.
 configure_tree --with emcmake "$tree" -DCMAKE_BUILD_TYPE=Release \
@@ -54,13 +56,16 @@ cmake --build "$tree" -j "$jobs"
 
 # The site. Only what this script writes is replaced.
 mkdir -p "$out/data" "$out/demos"
-for file in index.html grindo-page.js grindo-molax.js grindo-molax.wasm; do
+for file in index.html grindo-page.js touch.js offline.js manifest.json grindo-molax.js \
+  grindo-molax.wasm; do
   cp "$tree/web-site/$file" "$out/$file"
 done
 grep -Ev '^[[:space:]]*(#|$)' assets/data_files.txt | while read -r _kind name; do
   cp "$native/bin/$name" "$out/data/$name"
 done
 cp "$native/bin/grindo-molax.png" "$out/grindo-molax.png"
+cp "$native"/web-icons/*.png "$out/"
 cp assets/demos/*.script "$out/demos/"
 bash scripts/web-music-files.sh "$out"
+bash scripts/web-service-worker.sh "$out"
 echo "build-web: the site is in $out (serve it with: bash scripts/serve-web.sh $out)"

@@ -2,6 +2,7 @@
 #include "app/demo/demo_session.h"
 #include "app/options/page_usage_text.h"
 #include "app/program/run_program.h"
+#include "game/game_state.h"
 
 using namespace grindo;
 
@@ -12,7 +13,13 @@ int main(int argc, char** argv) {
   return RunProgram(argc, argv, kPageUsage, store);
 }
 
-// What the page asks of the program itself: the recording so far, on demand.
+// What the page asks of the program itself: the recording so far, on demand,
+// and whether the game waits for the space bar (the title), where a tap
+// means that key.
 extern "C" void grindo_web_flush_recording() {
   FlushDemoRecording();
+}
+
+extern "C" int grindo_web_waits_for_space() {
+  return gameState.playing == 0 ? 1 : 0;
 }

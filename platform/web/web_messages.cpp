@@ -6,6 +6,7 @@
 #include "platform/web/web_gamepad.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_touch.h"
 #include "platform/web/web_window_slot.h"
 #include "platform/window.h"
 
@@ -13,7 +14,8 @@ namespace grindo {
 
 // The page's events become the window's messages as the browser delivers
 // them (between two refreshes, while the program waits in
-// grindo_page_await_refresh); the game controllers are read once per refresh.
+// grindo_page_await_refresh); the game controllers and the steering finger
+// are read once per refresh.
 namespace platform {
 namespace {
 
@@ -36,8 +38,9 @@ void ReadPads() {
     return;
   }
   padsDue = false;
-  GrindoPadState pads[kMaxPads];
-  const int count = grindo_page_read_gamepads(pads, kMaxPads);
+  GrindoPadState pads[kMaxPads + 1];
+  int count = grindo_page_read_gamepads(pads, kMaxPads);
+  count += web::ReadTouchPad(pads[count]);
   web::TakePads(pads, count, static_cast<std::uint64_t>(emscripten_get_now()), PostMessage);
 }
 

@@ -61,6 +61,17 @@ mergeInto(LibraryManager.library, {
         console.warn('music: FluidSynth could not be loaded (' + why + '); the music is silent');
       }
       GrindoSynth.fluidFailed = true;
+      GrindoSynth.tell('grindo-music-failed');
+    },
+
+    // The page learns once whether the music came (its loading line, its
+    // offline copy wait for it).
+    told: false,
+    tell: function(name) {
+      if (!GrindoSynth.told) {
+        GrindoSynth.told = true;
+        window.dispatchEvent(new Event(name));
+      }
     },
 
     receive: function(event) {
@@ -69,6 +80,7 @@ mergeInto(LibraryManager.library, {
         console[m.level](m.text);
       } else if (m.type === 'failed') {
         GrindoSynth.fluidFailed = true;
+        GrindoSynth.tell('grindo-music-failed');
       } else if (m.type === 'block') {
         var s = GrindoSynth.synths[m.handle];
         if (!s || m.generation !== s.generation) {
@@ -80,6 +92,9 @@ mergeInto(LibraryManager.library, {
         s.playing = m.playing;
         s.voices = m.voices;
         s.fontId = m.fontId;
+        if (m.fontId >= 0) {
+          GrindoSynth.tell('grindo-music-ready');
+        }
       }
     },
 

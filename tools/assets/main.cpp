@@ -1,6 +1,8 @@
 // grindo-assets OUTDIR [--preview FILE.png]
+// grindo-assets --web-icons OUTDIR
 // Draws the game's images and synthesises its sound effects into OUTDIR,
-// together with the desktop icon; optionally writes a preview sheet.
+// together with the desktop icon; optionally writes a preview sheet. With
+// --web-icons it writes only the web page's icons.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +12,7 @@
 #include "effects.h"
 #include "file_writers.h"
 #include "synth.h"
+#include "web_icons.h"
 
 namespace grindo {
 
@@ -56,17 +59,27 @@ using namespace grindo;
 
 int main(int argc, char** argv) {
   const bool withPreview = argc == 4 && std::strcmp(argv[2], "--preview") == 0;
-  if (argc != 2 && !withPreview) {
-    std::fprintf(stderr, "usage: grindo-assets OUTDIR [--preview FILE.png]\n");
+  const bool webIcons = argc == 3 && std::strcmp(argv[1], "--web-icons") == 0;
+  if (argc != 2 && !withPreview && !webIcons) {
+    std::fprintf(stderr,
+                 "usage: grindo-assets OUTDIR [--preview FILE.png]\n"
+                 "       grindo-assets --web-icons OUTDIR\n");
     return 2;
   }
-  const std::string directory = argv[1];
   const std::vector<NamedImage> images = MakeGameImages();
   if (images.size() != kImageFileNames.size()) {
     std::fprintf(stderr, "grindo-assets: %s is not drawn in its place in the data list\n",
                  kImageFileNames[images.size()]);
     return 1;
   }
+  if (webIcons) {
+    if (!WriteWebIcons(argv[2], images)) {
+      std::fprintf(stderr, "grindo-assets: cannot write the web icons into %s\n", argv[2]);
+      return 1;
+    }
+    return 0;
+  }
+  const std::string directory = argv[1];
   if (!WriteImages(directory, images) || !WriteSounds(directory)) {
     return 1;
   }
