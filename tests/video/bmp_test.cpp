@@ -2,7 +2,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/bmp/bmp_decoder.h"
 #include "platform/bmp/bmp_file.h"
+#include "platform/bmp/bmp_header.h"
 #include "tests/video/video_fixture.h"
 
 namespace grindo {
@@ -153,8 +155,10 @@ TEST(BmpDecode, HeadersThatDoNotFitTheFileAreRefusedBeforeDecoding) {
   platform::Bitmap bitmap;
   EXPECT_TRUE(platform::bmp::DecodeBmp(good.data(), good.size(), &bitmap));
   EXPECT_FALSE(platform::bmp::DecodeBmp(nullptr, 0, &bitmap));
-  EXPECT_FALSE(platform::bmp::LoadBmpFile("/nonexistent/tile.bmp", &bitmap));
-  EXPECT_FALSE(platform::bmp::LoadBmpFile("/", &bitmap));  // a folder gives no bytes
+  EXPECT_FALSE(
+      platform::bmp::LoadBmpFile("/nonexistent/tile.bmp", platform::bmp::DecodeBmp, &bitmap));
+  EXPECT_FALSE(platform::bmp::LoadBmpFile("/", platform::bmp::DecodeBmp,
+                                          &bitmap));  // a folder gives no bytes
 }
 
 // The four colours of Quad's palette, by index.
