@@ -1,6 +1,6 @@
 #include "platform/common/message_queue.h"
 #include "platform/sdl/sdl_gamepad.h"
-#include "platform/sdl/sdl_window_slot.h"
+#include "platform/sdl/sdl_internals.h"
 #include "platform/window.h"
 
 namespace grindo {
@@ -9,8 +9,7 @@ namespace platform {
 namespace {
 
 common::MessageQueue& TheQueue() {
-  static common::MessageQueue queue;
-  return queue;
+  return device::TheQueue();
 }
 
 void Post(MessageId id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
@@ -38,7 +37,7 @@ void PostKey(const SDL_KeyboardEvent& key, bool down) {
     id = down ? MessageId::SystemKeyDown : MessageId::SystemKeyUp;
   }
   Post(id, virtualKey, lParam);
-  if (SwitchesWindowMode(TheQueue().messages.back()) && sdl::IsLiveWindow(&sdl::TheWindow()) &&
+  if (SwitchesWindowMode(TheQueue().messages.back()) && device::IsLiveWindow(&sdl::TheWindow()) &&
       sdl::TheWindow().modeSwitchKeys) {
     sdl::SwitchWindowMode(sdl::TheWindow());
   }
@@ -134,30 +133,6 @@ bool PollMessage(Message& message) {
   TakeSdlEvents();
   sdl::RepeatHeldDirection(Post);
   return TheQueue().Take(message);
-}
-
-bool TranslateMessage(const Message& message) {
-  return TheQueue().QueueCharacterOf(message);
-}
-
-std::intptr_t DispatchMessage(const Message& message) {
-  // The quit message belongs to no window; a destroyed window hears nothing.
-  if (!sdl::IsLiveWindow(message.window)) {
-    return 0;
-  }
-  return message.window->procedure(message.window, message.id, message.wParam, message.lParam);
-}
-
-std::intptr_t DefaultWindowProcedure(WindowHandle window, MessageId id, std::uintptr_t /*wParam*/,
-                                     std::intptr_t /*lParam*/) {
-  if (id == MessageId::Close) {
-    DestroyWindow(window);
-  }
-  return 0;
-}
-
-void PostQuitMessage(int exitCode) {
-  TheQueue().RequestQuit(exitCode);
 }
 
 }  // namespace platform

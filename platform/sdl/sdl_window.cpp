@@ -1,15 +1,13 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <cstddef>
-#include <map>
-#include <string>
 #include <string_view>
 
 #include "platform/common/mixer.h"
 #include "platform/common/startup_trace.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_hang_up.h"
-#include "platform/sdl/sdl_window_slot.h"
+#include "platform/sdl/sdl_internals.h"
 #include "platform/sdl/x11_lost_display.h"
 #include "platform/synth/synthesizer.h"
 #include "platform/window.h"
@@ -18,17 +16,11 @@ namespace grindo {
 
 namespace platform {
 
-struct Instance {};
-
 namespace sdl {
 
-Window& TheWindow() {
-  static Window window;
+SdlWindow& TheWindow() {
+  static SdlWindow window;
   return window;
-}
-
-bool IsLiveWindow(WindowHandle window) {
-  return window == &TheWindow() && window->sdlWindow != nullptr;
 }
 
 namespace {
@@ -49,7 +41,7 @@ void CoverTheDisplay(SDL_Window* sdlWindow) {
 
 // The display presents into whatever size the window surface has after the
 // switch: it asks SDL for the surface again at every flip.
-void SwitchWindowMode(Window& window) {
+void SwitchWindowMode(SdlWindow& window) {
   SDL_Window* sdlWindow = window.sdlWindow;
   if (window.mode == WindowMode::FullScreen) {
     if (SDL_SetWindowFullscreen(sdlWindow, 0) != 0) {
@@ -81,11 +73,6 @@ void SwitchWindowMode(Window& window) {
 
 namespace {
 
-std::map<std::string, WindowClass, std::less<>>& Classes() {
-  static std::map<std::string, WindowClass, std::less<>> classes;
-  return classes;
-}
-
 // SDL's drivers that show nothing: where no display answers, SDL falls back
 // to one of them, and the game would run unseen.
 bool ShowsNothing(const char* driver) {
@@ -116,6 +103,11 @@ bool NamedByTheUser(const char* driver) {
   return false;
 }
 
+// The one window, made and not yet destroyed.
+bool IsLive(WindowHandle window) {
+  return window == &sdl::TheWindow() && device::IsLiveWindow(window);
+}
+
 int DesktopSize(int SDL_DisplayMode::*dimension) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
@@ -127,12 +119,7 @@ int DesktopSize(int SDL_DisplayMode::*dimension) {
 }  // namespace
 
 SDL_Window* SdlWindowOf(WindowHandle window) {
-  return sdl::IsLiveWindow(window) ? window->sdlWindow : nullptr;
-}
-
-InstanceHandle ProgramInstance() {
-  static const Instance instance;
-  return &instance;
+  return IsLive(window) ? sdl::TheWindow().sdlWindow : nullptr;
 }
 
 // The video subsystem comes up with the first window class: without a
@@ -164,8 +151,7 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
   }
   startup_trace::Mark("video-ready");
   sdl::StartGamepads();
-  Classes()[windowClass.className] = windowClass;
-  return true;
+  return device::StoreWindowClass(windowClass);
 }
 
 int ScreenWidth() {
@@ -177,12 +163,12 @@ int ScreenHeight() {
 }
 
 WindowHandle CreateMainWindow(const WindowSpec& spec) {
-  Window& window = sdl::TheWindow();
+  sdl::SdlWindow& window = sdl::TheWindow();
   if (spec.className == nullptr || window.sdlWindow != nullptr) {
     return nullptr;  // one window per program
   }
-  auto found = Classes().find(spec.className);
-  if (found == Classes().end()) {
+  const WindowClass* found = device::FindWindowClass(spec.className);
+  if (found == nullptr) {
     return nullptr;
   }
   // The window covers the whole desktop without changing its mode, or sits
@@ -208,10 +194,11 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   sdl::WatchWindowConnection(sdlWindow);
   // Keys arrive as key-downs only; characters come from translating them.
   SDL_StopTextInput();
-  SDL_ShowCursor(found->second.cursor == ClassCursor::Arrow ? SDL_ENABLE : SDL_DISABLE);
-  window = Window{};
+  SDL_ShowCursor(found->cursor == ClassCursor::Arrow ? SDL_ENABLE : SDL_DISABLE);
+  window = sdl::SdlWindow{};
+  window.live = true;
   window.sdlWindow = sdlWindow;
-  window.procedure = found->second.procedure;
+  window.procedure = found->procedure;
   window.mode = spec.mode;
   window.popup = spec.popup;
   window.framedWidth = framedWidth;
@@ -221,41 +208,35 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
 }
 
 bool ShowWindow(WindowHandle window, ShowCommand showCommand) {
-  if (!sdl::IsLiveWindow(window)) {
+  if (!IsLive(window)) {
     return false;
   }
-  const bool wasVisible = (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_SHOWN) != 0;
+  SDL_Window* sdlWindow = sdl::TheWindow().sdlWindow;
+  const bool wasVisible = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) != 0;
   if (showCommand == ShowCommand::Hide) {
-    SDL_HideWindow(window->sdlWindow);
+    SDL_HideWindow(sdlWindow);
   } else {
-    SDL_ShowWindow(window->sdlWindow);
-    SDL_RaiseWindow(window->sdlWindow);
+    SDL_ShowWindow(sdlWindow);
+    SDL_RaiseWindow(sdlWindow);
   }
   window->procedure(window, MessageId::ShowWindow, showCommand != ShowCommand::Hide ? 1 : 0, 0);
   return wasVisible;
 }
 
-// The picture is the display's; the window only hears that it is painted.
-bool UpdateWindow(WindowHandle window) {
-  if (!sdl::IsLiveWindow(window)) {
-    return false;
-  }
-  window->procedure(window, MessageId::Paint, 0, 0);
-  return true;
-}
-
 bool DestroyWindow(WindowHandle window) {
-  if (!sdl::IsLiveWindow(window) || window->destroying) {
+  if (!IsLive(window) || window->destroying) {
     return false;
   }
   // The window leaves the screen first, so a box shown during the
   // destruction is not hidden behind it; the procedure then hears of the
   // destruction while the SDL window (and whatever presents into it) exists.
-  window->destroying = true;
-  SDL_HideWindow(window->sdlWindow);
-  window->procedure(window, MessageId::Destroy, 0, 0);
-  SDL_DestroyWindow(window->sdlWindow);
-  window->sdlWindow = nullptr;
+  sdl::SdlWindow& own = sdl::TheWindow();
+  own.destroying = true;
+  SDL_HideWindow(own.sdlWindow);
+  own.procedure(window, MessageId::Destroy, 0, 0);
+  SDL_DestroyWindow(own.sdlWindow);
+  own.sdlWindow = nullptr;
+  own.live = false;
   return true;
 }
 

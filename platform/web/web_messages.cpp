@@ -4,9 +4,9 @@
 #include "platform/frame_yield.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_gamepad.h"
+#include "platform/web/web_internals.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
-#include "platform/web/web_window_slot.h"
 #include "platform/window.h"
 
 namespace grindo {
@@ -20,8 +20,7 @@ namespace {
 constexpr int kMaxPads = 4;
 
 common::MessageQueue& TheQueue() {
-  static common::MessageQueue queue;
-  return queue;
+  return device::TheQueue();
 }
 
 // Set by each display refresh: the pads are read at the first poll after it.
@@ -76,29 +75,6 @@ void WaitForMessageUntil(DeadlineClock /*clock*/, std::int64_t /*deadline*/) {
     return;
   }
   AwaitRefresh();
-}
-
-bool TranslateMessage(const Message& message) {
-  return TheQueue().QueueCharacterOf(message);
-}
-
-std::intptr_t DispatchMessage(const Message& message) {
-  if (!web::IsLiveWindow(message.window)) {
-    return 0;
-  }
-  return message.window->procedure(message.window, message.id, message.wParam, message.lParam);
-}
-
-std::intptr_t DefaultWindowProcedure(WindowHandle window, MessageId id, std::uintptr_t /*wParam*/,
-                                     std::intptr_t /*lParam*/) {
-  if (id == MessageId::Close) {
-    DestroyWindow(window);
-  }
-  return 0;
-}
-
-void PostQuitMessage(int exitCode) {
-  TheQueue().RequestQuit(exitCode);
 }
 
 }  // namespace platform
