@@ -7,6 +7,7 @@
 #endif
 
 #include "platform/common/changed_columns.h"
+#include "platform/common/rgb565.h"
 #include "platform/common/startup_trace.h"
 
 namespace grindo {
@@ -16,14 +17,16 @@ namespace {
 
 constexpr std::size_t kRgb565Values = 65536;
 
-// RGB565 widened to 8 bits per channel, the high bits repeated into the low
-// ones so that white stays white; opaque alpha for formats that carry one.
+// RGB565 widened (common/rgb565.h); opaque alpha for formats that carry one.
+// T: one pixel (std::uint32_t) or a vector of them.
+template <typename T>
+T WidenedToXrgb8888(T pixel) {
+  return 0xFF000000u | (common::Red8Of(pixel) << 16) | (common::Green8Of(pixel) << 8) |
+         common::Blue8Of(pixel);
+}
+
 std::uint32_t Xrgb8888Of(std::uint32_t pixel) {
-  const std::uint32_t red = (pixel >> 11) & 31;
-  const std::uint32_t green = (pixel >> 5) & 63;
-  const std::uint32_t blue = pixel & 31;
-  return 0xFF000000u | (((red << 3) | (red >> 2)) << 16) | (((green << 2) | (green >> 4)) << 8) |
-         ((blue << 3) | (blue >> 2));
+  return WidenedToXrgb8888(pixel);
 }
 
 bool IsXrgb8888(const SDL_PixelFormat& format) {
@@ -38,12 +41,7 @@ using Wide4 = std::uint32_t __attribute__((vector_size(16)));
 Wide4 WidenFour(const std::uint16_t* from) {
   Narrow4 narrow;
   std::memcpy(&narrow, from, sizeof narrow);
-  const Wide4 pixel = __builtin_convertvector(narrow, Wide4);
-  const Wide4 red = (pixel >> 11) & 31;
-  const Wide4 green = (pixel >> 5) & 63;
-  const Wide4 blue = pixel & 31;
-  return 0xFF000000u | (((red << 3) | (red >> 2)) << 16) | (((green << 2) | (green >> 4)) << 8) |
-         ((blue << 3) | (blue >> 2));
+  return WidenedToXrgb8888(__builtin_convertvector(narrow, Wide4));
 }
 
 void Store(std::uint32_t* to, Wide4 pixels) {

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include "platform/common/changed_columns.h"
+#include "platform/common/rgb565.h"
 #include "platform/web/web_page.h"
 
 namespace grindo {
@@ -25,13 +26,9 @@ Canvas& TheCanvas() {
 
 // 256-entry tables would do the same; the shifts are as fast in wasm.
 std::uint32_t Widen(std::uint16_t pixel) {
-  const std::uint32_t red = (pixel >> 11) & 31;
-  const std::uint32_t green = (pixel >> 5) & 63;
-  const std::uint32_t blue = pixel & 31;
-  const std::uint32_t r = (red << 3) | (red >> 2);
-  const std::uint32_t g = (green << 2) | (green >> 4);
-  const std::uint32_t b = (blue << 3) | (blue >> 2);
-  return r | (g << 8) | (b << 16) | 0xff000000u;  // RGBA in memory order
+  const std::uint32_t wide = pixel;
+  return common::Red8Of(wide) | (common::Green8Of(wide) << 8) | (common::Blue8Of(wide) << 16) |
+         0xff000000u;  // RGBA in memory order
 }
 
 // Whether two rows hold the same pixels. The library's memcmp goes byte by
