@@ -6,7 +6,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/common/changed_columns.h"
 #include "platform/common/rgb565.h"
 #include "platform/common/startup_trace.h"
 
@@ -101,11 +100,6 @@ void StoreBytes(std::uint8_t* to, std::uint32_t value, int bytes) {
   std::memcpy(to, &value, static_cast<std::size_t>(bytes));  // little-endian machines only
 }
 
-// Bands of changed rows closer than this many frame rows are drawn and shown
-// as one; past kMostBands the whole changed span is one band.
-constexpr int kBandGap = 8;
-constexpr std::size_t kMostBands = 16;
-
 // Copies a finished output row into the window surface. The surface is read
 // next by the window system, not by us: streaming stores write it without
 // first reading each line into the cache.
@@ -138,18 +132,6 @@ void FinishCopies() {
 #if defined(__SSE2__)
   _mm_sfence();
 #endif
-}
-
-// The first and last columns where two rows differ; false when they are equal.
-bool ChangedSpan(const std::uint16_t* now, const std::uint16_t* before, int count, int* left,
-                 int* right) {
-  if (std::memcmp(now, before, static_cast<std::size_t>(count) * 2) == 0) {
-    return false;
-  }
-  const common::ColumnSpan span = common::ChangedColumns(now, before, count);
-  *left = span.first;
-  *right = span.last;
-  return true;
 }
 
 struct SurfaceLock {
@@ -291,42 +273,6 @@ void WindowPresenter::ConvertRow(const SDL_PixelFormat& format, const std::uint1
   }
 }
 
-// The rows of the frame that differ from the one before, gathered into a few
-// bands; the whole frame when nothing is known of the one before.
-void WindowPresenter::FindChangedBands(const Surface& frame,
-                                       const std::vector<std::uint16_t>& before) {
-  bands_.clear();
-  if (before.size() != frame.pixels.size()) {
-    bands_.push_back(Band{0, frame.height - 1, 0, frame.width - 1});
-    return;
-  }
-  for (int y = 0; y < frame.height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * frame.width;
-    int left = 0;
-    int right = 0;
-    if (!ChangedSpan(&frame.pixels[row], &before[row], frame.width, &left, &right)) {
-      continue;
-    }
-    if (!bands_.empty() && y - bands_.back().last <= kBandGap) {
-      Band& band = bands_.back();
-      band.last = y;
-      band.left = std::min(band.left, left);
-      band.right = std::max(band.right, right);
-    } else {
-      bands_.push_back(Band{y, y, left, right});
-    }
-  }
-  if (bands_.size() > kMostBands) {
-    Band all = bands_.front();
-    for (const Band& band : bands_) {
-      all.last = band.last;
-      all.left = std::min(all.left, band.left);
-      all.right = std::max(all.right, band.right);
-    }
-    bands_.assign(1, all);
-  }
-}
-
 // Each frame row of the band is scaled once into a row of its own, which is
 // then copied into the scale's rows of the window surface.
 void WindowPresenter::DrawBand(SDL_Surface* target, const Surface& frame, const Band& band) {
@@ -413,7 +359,7 @@ bool WindowPresenter::PresentOnSurface(SDL_Window* window, const Surface& frame,
     }
     rects_.clear();
     if (layout_.scale >= 1) {
-      FindChangedBands(frame, shown_);
+      common::FindChangedBands(frame.pixels, shown_, frame.width, frame.height, &bands_);
       for (const Band& band : bands_) {
         DrawBand(target, frame, band);
         rects_.push_back(WindowRectOf(band));
@@ -525,14 +471,14 @@ bool WindowPresenter::PresentShared(SDL_Window* window, const Surface& frame, bo
   const std::vector<std::uint16_t>& shown = bufferHolds_[1 - drawn];
   rects_.clear();
   if (layout_.scale >= 1) {
-    FindChangedBands(frame, holds);
+    common::FindChangedBands(frame.pixels, holds, frame.width, frame.height, &bands_);
     for (const Band& band : bands_) {
       DrawBand(target, frame, band);
     }
     FinishCopies();
     holds = frame.pixels;  // the same size every frame: no allocation
     if (!windowOwed_) {
-      FindChangedBands(frame, shown);
+      common::FindChangedBands(frame.pixels, shown, frame.width, frame.height, &bands_);
       for (const Band& band : bands_) {
         rects_.push_back(WindowRectOf(band));
       }
