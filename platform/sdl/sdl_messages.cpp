@@ -1,3 +1,4 @@
+#include "platform/common/key_message.h"
 #include "platform/common/message_queue.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_internals.h"
@@ -16,27 +17,17 @@ void Post(MessageId id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
   TheQueue().messages.push_back(Message{&sdl::TheWindow(), id, wParam, lParam});
 }
 
-// F10, and a key pressed or let go while Alt is held without Ctrl (Alt itself
-// included), is a system key. Alt+Enter and F11 switch the window mode once
-// their key-down is queued, unless the window takes them as plain keys.
+// The key's message is the shared rule's (common/key_message.h). Alt+Enter
+// and F11 switch the window mode once their key-down is queued, unless the
+// window takes them as plain keys.
 void PostKey(const SDL_KeyboardEvent& key, bool down) {
   const std::uintptr_t virtualKey = sdl::VirtualKeyOf(key.keysym);
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || key.keysym.sym == SDLK_LALT ||
                    key.keysym.sym == SDLK_RALT;
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-  const bool system = virtualKey == kKeyF10 || (alt && !ctrl);
-  std::intptr_t lParam = 1;  // repeat count
-  if (key.repeat != 0) {
-    lParam |= kKeyRepeatFlag;
-  }
-  if (system && alt) {
-    lParam |= kKeyAltFlag;
-  }
-  MessageId id = down ? MessageId::KeyDown : MessageId::KeyUp;
-  if (system) {
-    id = down ? MessageId::SystemKeyDown : MessageId::SystemKeyUp;
-  }
-  Post(id, virtualKey, lParam);
+  const common::KeyMessage message =
+      common::KeyMessageOf({virtualKey, down, key.repeat != 0, alt, ctrl});
+  Post(message.id, virtualKey, message.lParam);
   if (SwitchesWindowMode(TheQueue().messages.back()) && device::IsLiveWindow(&sdl::TheWindow()) &&
       sdl::TheWindow().modeSwitchKeys) {
     sdl::SwitchWindowMode(sdl::TheWindow());

@@ -1,5 +1,6 @@
 #include <emscripten.h>
 
+#include "platform/common/key_message.h"
 #include "platform/common/message_queue.h"
 #include "platform/frame_yield.h"
 #include "platform/web/web_clock.h"
@@ -83,10 +84,10 @@ void WaitForMessageUntil(DeadlineClock /*clock*/, std::int64_t /*deadline*/) {
 
 using grindo::platform::MessageId;
 
-// Called by the page for each key event it takes. F10, and a key pressed or
-// let go while Alt is held without Ctrl, is a system key; Alt+Enter
-// switches the browser's full screen as its key-down is queued (within the
-// key press, as the browser requires). F11 is the browser's own.
+// Called by the page for each key event it takes; its message is the shared
+// rule's (common/key_message.h). Alt+Enter switches the browser's full
+// screen as its key-down is queued (within the key press, as the browser
+// requires). F11 is the browser's own.
 extern "C" EMSCRIPTEN_KEEPALIVE void grindo_web_key(int keyCode, int down, int repeat, int alt,
                                                     int ctrl) {
   namespace platform = grindo::platform;
@@ -94,20 +95,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grindo_web_key(int keyCode, int down, int r
   if (virtualKey == 0) {
     return;
   }
-  const bool system = virtualKey == platform::kKeyF10 || (alt != 0 && ctrl == 0);
-  std::intptr_t lParam = 1;
-  if (repeat != 0) {
-    lParam |= platform::kKeyRepeatFlag;
-  }
-  if (system && alt != 0) {
-    lParam |= platform::kKeyAltFlag;
-  }
-  MessageId id = down != 0 ? MessageId::KeyDown : MessageId::KeyUp;
-  if (system) {
-    id = down != 0 ? MessageId::SystemKeyDown : MessageId::SystemKeyUp;
-  }
-  const platform::Message message{&platform::web::TheWindow(), id, virtualKey, lParam};
-  platform::web::Post(id, virtualKey, lParam);
+  const platform::common::KeyMessage key =
+      platform::common::KeyMessageOf({virtualKey, down != 0, repeat != 0, alt != 0, ctrl != 0});
+  const platform::Message message{&platform::web::TheWindow(), key.id, virtualKey, key.lParam};
+  platform::web::Post(key.id, virtualKey, key.lParam);
   if (message.id == MessageId::SystemKeyDown && platform::SwitchesWindowMode(message)) {
     grindo_page_toggle_full_screen();
   }
