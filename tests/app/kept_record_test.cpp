@@ -18,7 +18,7 @@
 #include "app/options.h"
 #include "game/game_state.h"
 #include "tests/app/kept_record_steps.h"
-#include "tests/platform/fifo.h"
+#include "tests/platform/file/fifo.h"
 #include "tests/scratch_folder.h"
 
 namespace grindo {
