@@ -6,7 +6,7 @@
 namespace grindo {
 
 // The parts of a BMP file's headers that every decoder of ours reads, and
-// their reading; shared by the decoders of both kinds of backend.
+// their reading; shared by the header check and our decoder.
 namespace platform::bmp {
 
 inline constexpr std::size_t kFileHeaderBytes = 14;

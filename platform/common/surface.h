@@ -9,7 +9,8 @@
 
 namespace grindo {
 
-// The in-memory RGB565 surfaces both display backends draw on, and the
+// The in-memory RGB565 surfaces every backend (sdl, web, headless)
+// draws on, and the
 // operations on them that do not depend on where the picture is shown.
 namespace platform {
 
