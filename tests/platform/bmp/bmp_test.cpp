@@ -1,15 +1,18 @@
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/bmp/bmp_decoder.h"
 #include "platform/bmp/bmp_file.h"
 #include "platform/bmp/bmp_header.h"
-#include "tests/video/video_fixture.h"
+#include "tests/platform/bmp/bmp_pictures.h"
 
 namespace grindo {
 
-namespace video_test {
+namespace test_bmp {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -276,6 +279,6 @@ TEST(BmpDecode, RunLengthCodedDataThatLeavesTheFileOrThePictureIsRefused) {
 }
 
 }  // namespace
-}  // namespace video_test
+}  // namespace test_bmp
 
 }  // namespace grindo
