@@ -37,6 +37,24 @@ bool StoreWindowClass(const WindowClass& windowClass) {
   return true;
 }
 
+bool ShowLiveWindow(WindowHandle window, ShowCommand command, bool (*show)(ShowCommand command)) {
+  const bool wasVisible = show(command);
+  window->procedure(window, MessageId::ShowWindow, command != ShowCommand::Hide ? 1 : 0, 0);
+  return wasVisible;
+}
+
+bool DestroyLiveWindow(WindowHandle window, void (*hide)(), void (*release)()) {
+  if (!IsLiveWindow(window) || window->destroying) {
+    return false;
+  }
+  window->destroying = true;
+  hide();
+  window->procedure(window, MessageId::Destroy, 0, 0);
+  release();
+  window->live = false;
+  return true;
+}
+
 const WindowClass* FindWindowClass(const char* className) {
   if (className == nullptr) {
     return nullptr;

@@ -32,6 +32,16 @@ bool IsLiveWindow(WindowHandle window);
 // procedure.
 bool StoreWindowClass(const WindowClass& windowClass);
 
+// Shows or hides a live window (show does the backend's part and answers
+// whether the window was visible) and tells its procedure; answers what show
+// answered.
+bool ShowLiveWindow(WindowHandle window, ShowCommand command, bool (*show)(ShowCommand command));
+
+// Destroys a live window: it leaves the screen (hide), its procedure hears
+// of its destruction while it still exists, and then it goes (release);
+// false when it is not live or its destruction has begun.
+bool DestroyLiveWindow(WindowHandle window, void (*hide)(), void (*release)());
+
 // The class stored under the name, or null.
 const WindowClass* FindWindowClass(const char* className);
 

@@ -108,6 +108,27 @@ bool IsLive(WindowHandle window) {
   return window == &sdl::TheWindow() && device::IsLiveWindow(window);
 }
 
+bool ShowSdlWindow(ShowCommand showCommand) {
+  SDL_Window* sdlWindow = sdl::TheWindow().sdlWindow;
+  const bool wasVisible = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) != 0;
+  if (showCommand == ShowCommand::Hide) {
+    SDL_HideWindow(sdlWindow);
+  } else {
+    SDL_ShowWindow(sdlWindow);
+    SDL_RaiseWindow(sdlWindow);
+  }
+  return wasVisible;
+}
+
+void HideSdlWindow() {
+  SDL_HideWindow(sdl::TheWindow().sdlWindow);
+}
+
+void ReleaseSdlWindow() {
+  SDL_DestroyWindow(sdl::TheWindow().sdlWindow);
+  sdl::TheWindow().sdlWindow = nullptr;
+}
+
 int DesktopSize(int SDL_DisplayMode::*dimension) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
@@ -208,36 +229,14 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
 }
 
 bool ShowWindow(WindowHandle window, ShowCommand showCommand) {
-  if (!IsLive(window)) {
-    return false;
-  }
-  SDL_Window* sdlWindow = sdl::TheWindow().sdlWindow;
-  const bool wasVisible = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) != 0;
-  if (showCommand == ShowCommand::Hide) {
-    SDL_HideWindow(sdlWindow);
-  } else {
-    SDL_ShowWindow(sdlWindow);
-    SDL_RaiseWindow(sdlWindow);
-  }
-  window->procedure(window, MessageId::ShowWindow, showCommand != ShowCommand::Hide ? 1 : 0, 0);
-  return wasVisible;
+  return IsLive(window) && device::ShowLiveWindow(window, showCommand, ShowSdlWindow);
 }
 
+// The window leaves the screen first, so a box shown during the destruction
+// is not hidden behind it; the procedure then hears of the destruction while
+// the SDL window (and whatever presents into it) exists.
 bool DestroyWindow(WindowHandle window) {
-  if (!IsLive(window) || window->destroying) {
-    return false;
-  }
-  // The window leaves the screen first, so a box shown during the
-  // destruction is not hidden behind it; the procedure then hears of the
-  // destruction while the SDL window (and whatever presents into it) exists.
-  sdl::SdlWindow& own = sdl::TheWindow();
-  own.destroying = true;
-  SDL_HideWindow(own.sdlWindow);
-  own.procedure(window, MessageId::Destroy, 0, 0);
-  SDL_DestroyWindow(own.sdlWindow);
-  own.sdlWindow = nullptr;
-  own.live = false;
-  return true;
+  return IsLive(window) && device::DestroyLiveWindow(window, HideSdlWindow, ReleaseSdlWindow);
 }
 
 }  // namespace platform

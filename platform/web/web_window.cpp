@@ -26,6 +26,17 @@ bool IsLive(WindowHandle window) {
   return window == &web::TheWindow() && device::IsLiveWindow(window);
 }
 
+bool ShowCanvas(ShowCommand command) {
+  web::WebWindow& own = web::TheWindow();
+  const bool wasVisible = own.visible;
+  own.visible = command != ShowCommand::Hide;
+  return wasVisible;
+}
+
+void HideCanvas() {
+  web::TheWindow().visible = false;
+}
+
 }  // namespace
 
 bool RegisterWindowClass(const WindowClass& windowClass) {
@@ -58,26 +69,11 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
 }
 
 bool ShowWindow(WindowHandle window, ShowCommand command) {
-  if (!IsLive(window)) {
-    return false;
-  }
-  web::WebWindow& own = web::TheWindow();
-  const bool wasVisible = own.visible;
-  own.visible = command != ShowCommand::Hide;
-  own.procedure(window, MessageId::ShowWindow, own.visible ? 1 : 0, 0);
-  return wasVisible;
+  return IsLive(window) && device::ShowLiveWindow(window, command, ShowCanvas);
 }
 
 bool DestroyWindow(WindowHandle window) {
-  if (!IsLive(window) || window->destroying) {
-    return false;
-  }
-  web::WebWindow& own = web::TheWindow();
-  own.destroying = true;
-  own.visible = false;
-  own.procedure(window, MessageId::Destroy, 0, 0);
-  own.live = false;
-  return true;
+  return IsLive(window) && device::DestroyLiveWindow(window, HideCanvas, [] {});
 }
 
 }  // namespace platform
