@@ -37,22 +37,11 @@ bool StoreWindowClass(const WindowClass& windowClass) {
   return true;
 }
 
-bool ShowLiveWindow(WindowHandle window, ShowCommand command, bool (*show)(ShowCommand command)) {
-  const bool wasVisible = show(command);
-  window->procedure(window, MessageId::ShowWindow, command != ShowCommand::Hide ? 1 : 0, 0);
-  return wasVisible;
-}
-
-bool DestroyLiveWindow(WindowHandle window, void (*hide)(), void (*release)()) {
-  if (!IsLiveWindow(window) || window->destroying) {
-    return false;
-  }
-  window->destroying = true;
-  hide();
-  window->procedure(window, MessageId::Destroy, 0, 0);
-  release();
-  window->live = false;
-  return true;
+void OpenWindow(Window& window, const WindowClass& windowClass, const WindowSteps& steps) {
+  window.steps = &steps;
+  window.procedure = windowClass.procedure;
+  window.destroying = false;
+  window.live = true;
 }
 
 const WindowClass* FindWindowClass(const char* className) {
@@ -68,6 +57,32 @@ const WindowClass* FindWindowClass(const char* className) {
 InstanceHandle ProgramInstance() {
   static const Instance instance;
   return &instance;
+}
+
+// The window is shown or hidden by the backend's step, then its procedure
+// hears of it.
+bool ShowWindow(WindowHandle window, ShowCommand command) {
+  if (!device::IsLiveWindow(window)) {
+    return false;
+  }
+  const bool wasVisible = window->steps->show(command);
+  window->procedure(window, MessageId::ShowWindow, command != ShowCommand::Hide ? 1 : 0, 0);
+  return wasVisible;
+}
+
+// The window leaves the screen first, so a box shown during the destruction
+// is not hidden behind it; the procedure then hears of the destruction while
+// the window (and whatever presents into it) exists; then it goes.
+bool DestroyWindow(WindowHandle window) {
+  if (!device::IsLiveWindow(window) || window->destroying) {
+    return false;
+  }
+  window->destroying = true;
+  window->steps->hide();
+  window->procedure(window, MessageId::Destroy, 0, 0);
+  window->steps->release();
+  window->live = false;
+  return true;
 }
 
 // The picture is the display's; the window only hears that it is painted.

@@ -9,12 +9,25 @@ namespace grindo {
 // the one window's part read here (each backend derives its own window from
 // it), its message queue and the registry of window classes.
 // device_window.cpp also holds window.h's operations that are the same for
-// both: the program instance, UpdateWindow, TranslateMessage,
-// DispatchMessage, DefaultWindowProcedure and PostQuitMessage. The headless
+// both: the program instance, ShowWindow and DestroyWindow over the
+// backend's steps, UpdateWindow, TranslateMessage, DispatchMessage,
+// DefaultWindowProcedure and PostQuitMessage. The headless
 // twin has its own, which count and fail on request.
 namespace platform {
 
+namespace device {
+
+// The backend's own steps of showing and destroying its window.
+struct WindowSteps {
+  bool (*show)(ShowCommand command);  // answers whether the window was visible
+  void (*hide)();                     // off the screen, before the procedure hears
+  void (*release)();                  // gone, after the procedure heard
+};
+
+}  // namespace device
+
 struct Window {
+  const device::WindowSteps* steps = nullptr;
   WindowProcedure procedure = nullptr;
   bool live = false;        // made and not yet destroyed
   bool destroying = false;  // DestroyWindow has begun
@@ -32,15 +45,8 @@ bool IsLiveWindow(WindowHandle window);
 // procedure.
 bool StoreWindowClass(const WindowClass& windowClass);
 
-// Shows or hides a live window (show does the backend's part and answers
-// whether the window was visible) and tells its procedure; answers what show
-// answered.
-bool ShowLiveWindow(WindowHandle window, ShowCommand command, bool (*show)(ShowCommand command));
-
-// Destroys a live window: it leaves the screen (hide), its procedure hears
-// of its destruction while it still exists, and then it goes (release);
-// false when it is not live or its destruction has begun.
-bool DestroyLiveWindow(WindowHandle window, void (*hide)(), void (*release)());
+// Makes the window live, of the class, over the backend's steps.
+void OpenWindow(Window& window, const WindowClass& windowClass, const WindowSteps& steps);
 
 // The class stored under the name, or null.
 const WindowClass* FindWindowClass(const char* className);

@@ -129,6 +129,8 @@ void ReleaseSdlWindow() {
   sdl::TheWindow().sdlWindow = nullptr;
 }
 
+constexpr device::WindowSteps kSdlWindowSteps{ShowSdlWindow, HideSdlWindow, ReleaseSdlWindow};
+
 int DesktopSize(int SDL_DisplayMode::*dimension) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
@@ -217,26 +219,14 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   SDL_StopTextInput();
   SDL_ShowCursor(found->cursor == ClassCursor::Arrow ? SDL_ENABLE : SDL_DISABLE);
   window = sdl::SdlWindow{};
-  window.live = true;
+  device::OpenWindow(window, *found, kSdlWindowSteps);
   window.sdlWindow = sdlWindow;
-  window.procedure = found->procedure;
   window.mode = spec.mode;
   window.popup = spec.popup;
   window.framedWidth = framedWidth;
   window.framedHeight = framedHeight;
   window.modeSwitchKeys = spec.modeSwitchKeys;
   return &window;
-}
-
-bool ShowWindow(WindowHandle window, ShowCommand showCommand) {
-  return IsLive(window) && device::ShowLiveWindow(window, showCommand, ShowSdlWindow);
-}
-
-// The window leaves the screen first, so a box shown during the destruction
-// is not hidden behind it; the procedure then hears of the destruction while
-// the SDL window (and whatever presents into it) exists.
-bool DestroyWindow(WindowHandle window) {
-  return IsLive(window) && device::DestroyLiveWindow(window, HideSdlWindow, ReleaseSdlWindow);
 }
 
 }  // namespace platform

@@ -21,11 +21,6 @@ WebWindow& TheWindow() {
 
 namespace {
 
-// The one window, made and not yet destroyed.
-bool IsLive(WindowHandle window) {
-  return window == &web::TheWindow() && device::IsLiveWindow(window);
-}
-
 bool ShowCanvas(ShowCommand command) {
   web::WebWindow& own = web::TheWindow();
   const bool wasVisible = own.visible;
@@ -36,6 +31,10 @@ bool ShowCanvas(ShowCommand command) {
 void HideCanvas() {
   web::TheWindow().visible = false;
 }
+
+void ReleaseNothing() {}
+
+constexpr device::WindowSteps kCanvasSteps{ShowCanvas, HideCanvas, ReleaseNothing};
 
 }  // namespace
 
@@ -61,19 +60,10 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   // them while the images and sounds are read.
   synth::PrepareSynth(mixer::kDeviceSampleRate, synth::DefaultSoundFontPaths());
   web::WebWindow& window = web::TheWindow();
-  window.procedure = found->procedure;
+  device::OpenWindow(window, *found, kCanvasSteps);
   window.created = true;
-  window.live = true;
   window.visible = spec.visible;
   return &window;
-}
-
-bool ShowWindow(WindowHandle window, ShowCommand command) {
-  return IsLive(window) && device::ShowLiveWindow(window, command, ShowCanvas);
-}
-
-bool DestroyWindow(WindowHandle window) {
-  return IsLive(window) && device::DestroyLiveWindow(window, HideCanvas, [] {});
 }
 
 }  // namespace platform
