@@ -1,8 +1,10 @@
 # The game for a browser page, compiled to WebAssembly by emscripten
-# (configured through emcmake, see scripts/build-web.sh): the same sources
-# of every layer above the platform, over the page's own backend
-# (platform/web/), linked into one program, grindo-molax.js and .wasm, with
-# the page (index.html and grindo-page.js) beside it in web-site/.
+# (configured through emcmake, see scripts/build-web.sh): the libraries of
+# the same folders as the desktop's (added by the top-level CMakeLists),
+# over the page's own backend (platform_web), linked into one program,
+# grindo-molax.js and .wasm, with the page (index.html and grindo-page.js)
+# beside it in web-site/. This file holds only the program's link options
+# and the site.
 #
 # The program hands its thread back to the browser between frames
 # (platform/frame_yield.h): ASYNCIFY saves and restores the stack around the
@@ -10,50 +12,10 @@
 # direct calls, so indirect calls are left uninstrumented.
 
 set(GRINDO_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/web-site)
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${GRINDO_WEB_SITE_DIR})
+set_target_properties(grindo-molax PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GRINDO_WEB_SITE_DIR})
 
-file(GLOB GRINDO_WEB_SOURCES CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/game/*.cpp
-     ${PROJECT_SOURCE_DIR}/video/*.cpp
-     ${PROJECT_SOURCE_DIR}/audio/*.cpp
-     ${PROJECT_SOURCE_DIR}/audio/music/*.cpp
-     ${PROJECT_SOURCE_DIR}/platform/common/*.cpp
-     ${PROJECT_SOURCE_DIR}/platform/file/*.cpp
-     ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
-list(APPEND GRINDO_WEB_SOURCES
-     ${PROJECT_SOURCE_DIR}/frame/frame.cpp
-     ${PROJECT_SOURCE_DIR}/demo/replay_script.cpp
-     ${PROJECT_SOURCE_DIR}/demo/script_writer.cpp
-     ${PROJECT_SOURCE_DIR}/platform/bmp/bmp_header.cpp
-     ${PROJECT_SOURCE_DIR}/platform/bmp/bmp_decoder.cpp
-     ${PROJECT_SOURCE_DIR}/platform/common/display/memory_display.cpp
-     ${PROJECT_SOURCE_DIR}/platform/synth/performance.cpp
-     ${PROJECT_SOURCE_DIR}/platform/synth/synth_music.cpp)
-# The program above the platform: app/'s CMakeLists, the same as the
-# desktop build's, define the page's program (app/page/). Until the lower
-# layers' CMakeLists serve here too, their sources above are compiled into
-# the program, and the targets app/ links name only the include folders.
-add_compile_definitions(GRINDO_YIELD_BETWEEN_FRAMES)
-foreach(layer game frame video audio replay_script platform_api platform_file
-              platform_file_replace platform_recording_file)
-  add_library(${layer} INTERFACE)
-  target_include_directories(${layer} INTERFACE ${PROJECT_SOURCE_DIR} ${GRINDO_GENERATED_DIR}
-                                                ${CMAKE_BINARY_DIR}/generated)
-endforeach()
-add_subdirectory(${PROJECT_SOURCE_DIR}/app ${CMAKE_BINARY_DIR}/app)
-target_sources(grindo-molax PRIVATE ${GRINDO_WEB_SOURCES})
-grindo_target_defaults(grindo-molax)
-target_include_directories(grindo-molax PRIVATE ${PROJECT_SOURCE_DIR} ${GRINDO_GENERATED_DIR}
-                                                ${CMAKE_BINARY_DIR}/generated)
-# WebAssembly's 128-bit SIMD (every current browser has it): the keyed
-# copies' vector lanes and the picture's row scans become single instructions
-# instead of eight scalar ones each.
-target_compile_options(grindo-molax PRIVATE -msimd128)
-
-set(GRINDO_WEB_LIBRARIES ${PROJECT_SOURCE_DIR}/platform/web/web_page.js)
-if(EXISTS ${PROJECT_SOURCE_DIR}/platform/web/web_synthesizer.js)
-  list(APPEND GRINDO_WEB_LIBRARIES ${PROJECT_SOURCE_DIR}/platform/web/web_synthesizer.js)
-endif()
+set(GRINDO_WEB_LIBRARIES ${PROJECT_SOURCE_DIR}/platform/web/web_page.js
+                         ${PROJECT_SOURCE_DIR}/platform/web/web_synthesizer.js)
 set(GRINDO_WEB_LINK_OPTIONS
     -sENVIRONMENT=web
     -msimd128

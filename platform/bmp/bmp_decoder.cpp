@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 
-#include "platform/bmp/bmp_file.h"
 #include "platform/bmp/bmp_header.h"
 
 namespace grindo {
@@ -217,7 +216,7 @@ void DecodeRuns(const BmpHeader& header, const std::uint8_t* data, std::size_t s
 
 }  // namespace
 
-bool DecodeBmpWithoutSdl(const std::uint8_t* data, std::size_t size, Bitmap* out) {
+bool DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap* out) {
   BmpHeader header;
   if (out == nullptr || !CheckBmpHeader(data, size) || !ParseHeader(data, size, &header)) {
     return false;

@@ -1,51 +1,34 @@
 #include "platform/bmp/bmp_file.h"
 
-#include <SDL.h>
+#include <vector>
 
-#include <cstring>
-#include <memory>
+#include "platform/common/startup_trace.h"
+#include "platform/file/regular_file.h"
 
 namespace grindo {
 
-// The desktop's decoding: SDL's BMP reader and its conversion to RGB565.
 namespace platform::bmp {
 namespace {
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes) {
+  file::RegularFile file;
+  if (file.Open(path) != file::OpenResult::kOpened || file.Size() > kMaxBmpFileBytes) {
+    return false;
+  }
+  bytes->resize(static_cast<std::size_t>(file.Size()));
+  return file.Read(bytes->data(), bytes->size()) == bytes->size() && !file.Failed();
+}
 
 }  // namespace
 
-bool DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap* out) {
-  if (out == nullptr || !CheckBmpHeader(data, size)) {
+bool LoadBmpFile(const char* path, BitmapDecoder decode, Bitmap* out) {
+  static bool traced = false;
+  startup_trace::MarkOnce(traced, "images-begin");
+  std::vector<std::uint8_t> bytes;
+  if (path == nullptr || !ReadWholeFile(path, &bytes)) {
     return false;
   }
-  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (stream == nullptr) {
-    return false;
-  }
-  SurfacePtr loaded(SDL_LoadBMP_RW(stream, 1));
-  if (loaded == nullptr) {
-    return false;
-  }
-  SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB565, 0));
-  if (converted == nullptr || SDL_LockSurface(converted.get()) != 0) {
-    return false;
-  }
-  const int width = converted->w;
-  const int height = converted->h;
-  out->width = width;
-  out->height = height;
-  out->pixels.resize(static_cast<std::size_t>(width) * height);
-  const auto* rows = static_cast<const std::uint8_t*>(converted->pixels);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(&out->pixels[static_cast<std::size_t>(y) * width], rows + y * converted->pitch,
-                static_cast<std::size_t>(width) * sizeof(std::uint16_t));
-  }
-  SDL_UnlockSurface(converted.get());
-  return true;
+  return decode(bytes.data(), bytes.size(), out);
 }
 
 }  // namespace platform::bmp

@@ -1,9 +1,6 @@
-#include <vector>
-
-#include "platform/bmp/bmp_file.h"
 #include "platform/bmp/bmp_header.h"
-#include "platform/common/startup_trace.h"
-#include "platform/file/regular_file.h"
+
+#include "platform/common/surface.h"
 
 namespace grindo {
 
@@ -158,15 +155,6 @@ bool DataFits(const BmpHeader& header, const std::uint8_t* data, std::size_t siz
   return pixelEnd <= size;
 }
 
-bool ReadWholeFile(const char* path, std::vector<std::uint8_t>* bytes) {
-  file::RegularFile file;
-  if (file.Open(path) != file::OpenResult::kOpened || file.Size() > kMaxBmpFileBytes) {
-    return false;
-  }
-  bytes->resize(static_cast<std::size_t>(file.Size()));
-  return file.Read(bytes->data(), bytes->size()) == bytes->size() && !file.Failed();
-}
-
 }  // namespace
 
 bool CheckBmpHeader(const std::uint8_t* data, std::size_t size) {
@@ -178,16 +166,6 @@ bool CheckBmpHeader(const std::uint8_t* data, std::size_t size) {
     return false;
   }
   return true;
-}
-
-bool LoadBmpFile(const char* path, Bitmap* out) {
-  static bool traced = false;
-  startup_trace::MarkOnce(traced, "images-begin");
-  std::vector<std::uint8_t> bytes;
-  if (path == nullptr || !ReadWholeFile(path, &bytes)) {
-    return false;
-  }
-  return DecodeBmp(bytes.data(), bytes.size(), out);
 }
 
 }  // namespace platform::bmp

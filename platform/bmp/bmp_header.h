@@ -6,7 +6,7 @@
 namespace grindo {
 
 // The parts of a BMP file's headers that every decoder of ours reads, and
-// their reading; shared by the decoders of both kinds of backend.
+// their reading; shared by the header check and our decoder.
 namespace platform::bmp {
 
 inline constexpr std::size_t kFileHeaderBytes = 14;
@@ -39,6 +39,15 @@ struct BmpHeader {
 
   bool RunLengthCoded() const { return compression == kRle8 || compression == kRle4; }
 };
+
+// True when the header describes an image of a sane size (kMaxSurfaceSide,
+// kMaxSurfacePixels) whose palette and pixels lie inside the data: stored as
+// they are (1, 4, 8, 16, 24 or 32 bits, 16 and 32 with colour masks too), or
+// run-length coded (RLE8, RLE4; bottom row first, each run inside the
+// picture, the end mark inside the data). SDL's loader trusts the header, so
+// a few bytes claiming billions of pixels would otherwise cost seconds and
+// gigabytes; every decoder checks it first.
+[[nodiscard]] bool CheckBmpHeader(const std::uint8_t* data, std::size_t size);
 
 // Reads the file header and the info header (or the old core header);
 // false when the data is no BMP or too short for its header.

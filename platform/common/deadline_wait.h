@@ -4,7 +4,8 @@
 
 namespace grindo {
 
-// The precise end of a wait for a frame's deadline, shared by both backends.
+// The precise end of a wait for a frame's deadline, shared by every backend that
+// sleeps (sdl, headless).
 namespace platform::common {
 
 // The last stretch before a deadline that a wait spins through instead of

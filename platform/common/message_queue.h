@@ -6,7 +6,7 @@
 
 namespace grindo {
 
-// The window's message queue as both backends keep it: messages in posting
+// The window's message queue as every backend keeps it (sdl, web, headless): messages in posting
 // order, and a quit request that is delivered once everything queued is.
 namespace platform::common {
 

@@ -323,7 +323,8 @@ std::uint64_t FramesMixed() {
 
 }  // namespace platform::mixer
 
-// The output seam the music codes against, the same on both backends.
+// The output seam the music codes against, the same on every backend (sdl, web,
+// headless).
 namespace platform {
 
 int OutputSampleRate() {

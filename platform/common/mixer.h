@@ -8,7 +8,7 @@
 
 namespace grindo {
 
-// The mixing shared by both sound backends: the sound buffers, their voices
+// The mixing shared by every backend (sdl, web, headless): the sound buffers, their voices
 // and the attached music source, summed into the output device's stereo
 // float stream. The backend opens the real device (or none, headless) and
 // calls Mix from its mixing context; everything here is guarded by the one
@@ -51,7 +51,8 @@ Volumes CurrentVolumes();
 // Back to the game's own level, 100 and 100.
 void ResetVolumes();
 
-// Device rates and buffer size of both backends.
+// The device rate and buffer size of the desktop and the headless twin (the
+// page opens at the browser's rate, in blocks of its own).
 inline constexpr int kDeviceSampleRate = 48000;
 inline constexpr int kDeviceBufferFrames = 512;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,7 +9,8 @@
 
 namespace grindo {
 
-// The in-memory RGB565 surfaces both display backends draw on, and the
+// The in-memory RGB565 surfaces every backend (sdl, web, headless)
+// draws on, and the
 // operations on them that do not depend on where the picture is shown.
 namespace platform {
 
@@ -34,6 +36,10 @@ struct Bitmap {
   std::vector<std::uint16_t> pixels;
 };
 
+// Decodes a BMP held in memory into out; true on success. Each backend hands
+// its own to the loading (platform/bmp/bmp_file.h).
+using BitmapDecoder = bool (*)(const std::uint8_t* data, std::size_t size, Bitmap* out);
+
 namespace common {
 
 // The largest surface side and area made; BMP files beyond them are refused.
@@ -58,10 +64,11 @@ bool CopyRect(Surface& dest, int x, int y, const Surface& source, const Rect* so
 bool SwapFlipChain(Surface& primary);
 
 // The display operations of display_device.h that touch only memory, the same
-// on both backends; each backend's operation of the same name does its own
-// part (its fault injection, its window) and then calls these.
+// on every backend (sdl, web, headless); each backend's operation of the same
+// name does its own part (its fault injection, its window) and then calls
+// these. A bitmap is decoded by the decoder its backend hands in.
 Surface* AttachedBackBuffer(Surface* primary);
-Bitmap* LoadBitmap(const char* file);
+Bitmap* LoadBitmap(const char* file, BitmapDecoder decode);
 Size BitmapSize(const Bitmap* bitmap);
 bool CopyBitmap(const Bitmap* bitmap, Surface* surface);
 bool SetColorKey(Surface* surface, ColorKey key);

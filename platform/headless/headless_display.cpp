@@ -1,5 +1,6 @@
 #include "platform/headless/headless_display.h"
 
+#include "platform/bmp/bmp_decoder.h"
 #include "platform/headless/faults.h"
 
 namespace grindo {
@@ -84,7 +85,7 @@ Surface* CreateOffscreenSurface(DisplayDevice* device, Size size) {
 }
 
 Bitmap* LoadBitmapFile(const char* file) {
-  return RecordCall("LoadBitmapFile") ? nullptr : common::LoadBitmap(file);
+  return RecordCall("LoadBitmapFile") ? nullptr : common::LoadBitmap(file, bmp::DecodeBmp);
 }
 
 Size GetBitmapSize(const Bitmap* bitmap) {

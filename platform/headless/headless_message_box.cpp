@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "platform/headless/faults.h"
-#include "platform/headless/headless_window_slot.h"
+#include "platform/headless/headless_internals.h"
 #include "platform/message_box.h"
 
 namespace grindo {

@@ -4,7 +4,7 @@
 #include "platform/common/display_lost.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_clock.h"
-#include "platform/headless/headless_window_slot.h"
+#include "platform/headless/headless_internals.h"
 #include "platform/window.h"
 
 namespace grindo {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/common/rgb565.h"
 #include "platform/headless/headless_display.h"
 
 namespace grindo {
@@ -14,17 +15,13 @@ namespace grindo {
 namespace platform::headless {
 namespace {
 
-// Widens one RGB565 row to 8-bit RGB, repeating the high bits into the low ones
-// so that white stays 255.
+// Widens one RGB565 row to 8-bit RGB (common/rgb565.h).
 void WidenRow(const std::uint16_t* from, int width, png_byte* to) {
   for (int x = 0; x < width; ++x) {
     const unsigned pixel = from[x];
-    const unsigned red = (pixel >> 11) & 31;
-    const unsigned green = (pixel >> 5) & 63;
-    const unsigned blue = pixel & 31;
-    to[3 * x] = static_cast<png_byte>((red << 3) | (red >> 2));
-    to[3 * x + 1] = static_cast<png_byte>((green << 2) | (green >> 4));
-    to[3 * x + 2] = static_cast<png_byte>((blue << 3) | (blue >> 2));
+    to[3 * x] = static_cast<png_byte>(common::Red8Of(pixel));
+    to[3 * x + 1] = static_cast<png_byte>(common::Green8Of(pixel));
+    to[3 * x + 2] = static_cast<png_byte>(common::Blue8Of(pixel));
   }
 }
 

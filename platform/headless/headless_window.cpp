@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/headless/faults.h"
-#include "platform/headless/headless_window_slot.h"
+#include "platform/headless/headless_internals.h"
 #include "platform/window.h"
 
 namespace grindo {

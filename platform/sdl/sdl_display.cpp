@@ -1,8 +1,9 @@
 #include <SDL.h>
 
-#include "platform/common/display/memory_display.h"
 #include "platform/common/surface.h"
+#include "platform/device/memory_display.h"
 #include "platform/display_device.h"
+#include "platform/sdl/sdl_bmp.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -13,41 +14,43 @@ namespace grindo {
 // is the logical picture, drawn into memory and shown scaled on each flip.
 namespace platform {
 
-struct DisplayDevice {
+namespace {
+
+struct SdlDisplay : DisplayDevice {
+  SdlDisplay() : DisplayDevice(Size{640, 480}) {}
+
   SDL_Window* window = nullptr;
-  Size mode{640, 480};
   sdl::WindowPresenter presenter;
 };
 
-Size& common::DisplayModeOf(DisplayDevice& device) {
-  return device.mode;
-}
+}  // namespace
 
 DisplayDevice* CreateDisplayDevice() {
-  return new DisplayDevice();
+  return new SdlDisplay();
 }
 
 bool SetExclusiveFullScreen(DisplayDevice* device, WindowHandle window) {
   if (device == nullptr) {
     return false;
   }
-  device->window = SdlWindowOf(window);
-  return device->window != nullptr;
+  auto* display = static_cast<SdlDisplay*>(device);
+  display->window = SdlWindowOf(window);
+  return display->window != nullptr;
 }
 
 bool FlipSurfaces(Surface* primary) {
   if (primary == nullptr || !common::SwapFlipChain(*primary)) {
     return false;
   }
-  DisplayDevice* device = primary->device;
-  if (device == nullptr || device->window == nullptr) {
+  auto* display = static_cast<SdlDisplay*>(primary->device);
+  if (display == nullptr || display->window == nullptr) {
     return false;
   }
-  return device->presenter.Present(device->window, *primary);
+  return display->presenter.Present(display->window, *primary);
 }
 
-void ReleaseDisplayDevice(DisplayDevice* device) {
-  delete device;
+Bitmap* LoadBitmapFile(const char* file) {
+  return common::LoadBitmap(file, sdl::DecodeBmp);
 }
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #include "platform/sdl/sdl_gamepad.h"
 
-#include <array>
 #include <map>
 
+#include "platform/common/controller_keys.h"
 #include "platform/common/stick_direction.h"
 
 namespace grindo {
@@ -10,34 +10,20 @@ namespace grindo {
 namespace platform::sdl {
 namespace {
 
-using common::kFirstRepeatMilliseconds;
-using common::kRepeatMilliseconds;
+using common::PadSource;
 using common::StickKey;
 
-// What on one controller can hold a key.
-enum Source : std::size_t {
-  kDpadLeft,
-  kDpadRight,
-  kDpadUp,
-  kDpadDown,
-  kStick,
-  kButtonA,
-  kButtonStart,
-  kButtonBack,
-  kSourceCount,
-};
-
+// An open controller and its left stick's position; the keys it holds are
+// in the shared rule.
 struct Pad {
   SDL_GameController* controller = nullptr;
-  std::array<std::uintptr_t, kSourceCount> keys{};  // the key each source holds, 0 for none
   int stickX = 0;
   int stickY = 0;
 };
 
 struct Gamepads {
   std::map<SDL_JoystickID, Pad> pads;
-  std::uintptr_t repeating = 0;  // the held direction that repeats, 0 for none
-  std::uint64_t nextRepeat = 0;
+  common::ControllerKeys keys;
   std::uint64_t (*clock)() = nullptr;
 };
 
@@ -51,42 +37,8 @@ std::uint64_t Now() {
   return gamepads.clock != nullptr ? gamepads.clock() : SDL_GetTicks64();
 }
 
-bool IsArrow(std::uintptr_t key) {
-  return key >= kKeyLeft && key <= kKeyDown;
-}
-
-// How many sources on all controllers hold the key.
-int Holders(std::uintptr_t key) {
-  int holders = 0;
-  for (const auto& [id, pad] : TheGamepads().pads) {
-    for (std::uintptr_t held : pad.keys) {
-      holders += held == key ? 1 : 0;
-    }
-  }
-  return holders;
-}
-
-// A key goes down when its first holder presses it and up when its last lets
-// go. The key last pressed is the one that repeats, as on the keyboard.
-void Hold(Pad& pad, Source source, std::uintptr_t key, KeyPoster post) {
-  const std::uintptr_t before = pad.keys[source];
-  if (before == key) {
-    return;
-  }
-  Gamepads& gamepads = TheGamepads();
-  pad.keys[source] = 0;
-  if (before != 0 && Holders(before) == 0) {
-    post(MessageId::KeyUp, before, 1);
-    if (gamepads.repeating == before) {
-      gamepads.repeating = 0;
-    }
-  }
-  pad.keys[source] = key;
-  if (key != 0 && Holders(key) == 1) {
-    post(MessageId::KeyDown, key, 1);
-    gamepads.repeating = IsArrow(key) ? key : 0;
-    gamepads.nextRepeat = Now() + kFirstRepeatMilliseconds;
-  }
+void Hold(SDL_JoystickID id, PadSource source, std::uintptr_t key, KeyPoster post) {
+  TheGamepads().keys.Hold(id, source, key, Now, post);
 }
 
 void AddPad(int deviceIndex) {
@@ -103,12 +55,6 @@ void AddPad(int deviceIndex) {
   pad.controller = controller;
 }
 
-void LetGo(Pad& pad, KeyPoster post) {
-  for (std::size_t source = 0; source < kSourceCount; ++source) {
-    Hold(pad, static_cast<Source>(source), 0, post);
-  }
-}
-
 // An unplugged controller lets go of everything it held.
 void RemovePad(SDL_JoystickID id, KeyPoster post) {
   auto& pads = TheGamepads().pads;
@@ -116,25 +62,25 @@ void RemovePad(SDL_JoystickID id, KeyPoster post) {
   if (found == pads.end()) {
     return;
   }
-  LetGo(found->second, post);
+  TheGamepads().keys.LetGo(id, post, true);
   SDL_GameControllerClose(found->second.controller);
   pads.erase(found);
 }
 
+// The controller's buttons that hold keys (common::kPadButtons).
 struct ButtonSource {
   Uint8 button;
-  Source source;
-  std::uintptr_t key;
+  PadSource source;
 };
 
 constexpr ButtonSource kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kDpadLeft, kKeyLeft},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kDpadRight, kKeyRight},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, kDpadUp, kKeyUp},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kDpadDown, kKeyDown},
-    {SDL_CONTROLLER_BUTTON_A, kButtonA, kKeySpace},
-    {SDL_CONTROLLER_BUTTON_START, kButtonStart, kKeySpace},
-    {SDL_CONTROLLER_BUTTON_BACK, kButtonBack, kKeyEscape},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadSource::kDpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadSource::kDpadRight},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadSource::kDpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadSource::kDpadDown},
+    {SDL_CONTROLLER_BUTTON_A, PadSource::kButtonA},
+    {SDL_CONTROLLER_BUTTON_START, PadSource::kButtonStart},
+    {SDL_CONTROLLER_BUTTON_BACK, PadSource::kButtonBack},
 };
 
 void TakeButton(const SDL_ControllerButtonEvent& event, KeyPoster post) {
@@ -145,7 +91,8 @@ void TakeButton(const SDL_ControllerButtonEvent& event, KeyPoster post) {
   }
   for (const ButtonSource& mapped : kButtons) {
     if (mapped.button == event.button) {
-      Hold(found->second, mapped.source, event.state == SDL_PRESSED ? mapped.key : 0, post);
+      const std::uintptr_t key = common::PadButtonKey(mapped.source);
+      Hold(event.which, mapped.source, event.state == SDL_PRESSED ? key : 0, post);
     }
   }
 }
@@ -164,7 +111,8 @@ void TakeAxis(const SDL_ControllerAxisEvent& event, KeyPoster post) {
   } else {
     return;
   }
-  Hold(pad, kStick, StickKey(pad.stickX, pad.stickY, pad.keys[kStick]), post);
+  const std::uintptr_t held = TheGamepads().keys.Held(event.which, PadSource::kStick);
+  Hold(event.which, PadSource::kStick, StickKey(pad.stickX, pad.stickY, held), post);
 }
 
 }  // namespace
@@ -196,26 +144,11 @@ bool TakeGamepadEvent(const SDL_Event& event, KeyPoster post) {
 }
 
 void ReleaseGamepadKeys(KeyPoster post) {
-  for (auto& [id, pad] : TheGamepads().pads) {
-    LetGo(pad, post);
-  }
+  TheGamepads().keys.LetGoAll(post);
 }
 
 void RepeatHeldDirection(KeyPoster post) {
-  Gamepads& gamepads = TheGamepads();
-  if (gamepads.repeating == 0) {
-    return;
-  }
-  const std::uint64_t now = Now();
-  if (now < gamepads.nextRepeat) {
-    return;
-  }
-  post(MessageId::KeyDown, gamepads.repeating, 1 | kKeyRepeatFlag);
-  // A late poll gets one repeat, not a burst of the missed ones.
-  gamepads.nextRepeat += kRepeatMilliseconds;
-  if (gamepads.nextRepeat <= now) {
-    gamepads.nextRepeat = now + kRepeatMilliseconds;
-  }
+  TheGamepads().keys.Repeat(Now, post);
 }
 
 void SetGamepadClock(std::uint64_t (*milliseconds)()) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/common/controller_keys.h"
 #include "platform/window.h"
 
 namespace grindo {
@@ -16,7 +17,7 @@ namespace grindo {
 namespace platform::sdl {
 
 // Where the controllers' key messages go: the window's queue.
-using KeyPoster = void (*)(MessageId id, std::uintptr_t key, std::intptr_t lParam);
+using KeyPoster = common::KeyPoster;
 
 // Starts SDL's game-controller service; the controllers already plugged in
 // then arrive as added devices, like those plugged in later.

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_window_slot.h"
+#include "platform/sdl/sdl_internals.h"
 
 namespace grindo {
 

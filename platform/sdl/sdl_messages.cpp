@@ -1,6 +1,7 @@
+#include "platform/common/key_message.h"
 #include "platform/common/message_queue.h"
 #include "platform/sdl/sdl_gamepad.h"
-#include "platform/sdl/sdl_window_slot.h"
+#include "platform/sdl/sdl_internals.h"
 #include "platform/window.h"
 
 namespace grindo {
@@ -9,37 +10,25 @@ namespace platform {
 namespace {
 
 common::MessageQueue& TheQueue() {
-  static common::MessageQueue queue;
-  return queue;
+  return device::TheQueue();
 }
 
 void Post(MessageId id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
   TheQueue().messages.push_back(Message{&sdl::TheWindow(), id, wParam, lParam});
 }
 
-// F10, and a key pressed or let go while Alt is held without Ctrl (Alt itself
-// included), is a system key. Alt+Enter and F11 switch the window mode once
-// their key-down is queued (quick presses collapse), unless the window takes
-// them as plain keys.
+// The key's message is the shared rule's (common/key_message.h). Alt+Enter
+// and F11 switch the window mode once their key-down is queued (quick presses
+// collapse), unless the window takes them as plain keys.
 void PostKey(const SDL_KeyboardEvent& key, bool down) {
   const std::uintptr_t virtualKey = sdl::VirtualKeyOf(key.keysym);
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || key.keysym.sym == SDLK_LALT ||
                    key.keysym.sym == SDLK_RALT;
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-  const bool system = virtualKey == kKeyF10 || (alt && !ctrl);
-  std::intptr_t lParam = 1;  // repeat count
-  if (key.repeat != 0) {
-    lParam |= kKeyRepeatFlag;
-  }
-  if (system && alt) {
-    lParam |= kKeyAltFlag;
-  }
-  MessageId id = down ? MessageId::KeyDown : MessageId::KeyUp;
-  if (system) {
-    id = down ? MessageId::SystemKeyDown : MessageId::SystemKeyUp;
-  }
-  Post(id, virtualKey, lParam);
-  if (SwitchesWindowMode(TheQueue().messages.back()) && sdl::IsLiveWindow(&sdl::TheWindow()) &&
+  const common::KeyMessage message =
+      common::KeyMessageOf({virtualKey, down, key.repeat != 0, alt, ctrl});
+  Post(message.id, virtualKey, message.lParam);
+  if (SwitchesWindowMode(TheQueue().messages.back()) && device::IsLiveWindow(&sdl::TheWindow()) &&
       sdl::TheWindow().modeSwitchKeys) {
     sdl::RequestWindowModeSwitch(sdl::TheWindow());
   }
@@ -136,30 +125,6 @@ bool PollMessage(Message& message) {
   TakeSdlEvents();
   sdl::RepeatHeldDirection(Post);
   return TheQueue().Take(message);
-}
-
-bool TranslateMessage(const Message& message) {
-  return TheQueue().QueueCharacterOf(message);
-}
-
-std::intptr_t DispatchMessage(const Message& message) {
-  // The quit message belongs to no window; a destroyed window hears nothing.
-  if (!sdl::IsLiveWindow(message.window)) {
-    return 0;
-  }
-  return message.window->procedure(message.window, message.id, message.wParam, message.lParam);
-}
-
-std::intptr_t DefaultWindowProcedure(WindowHandle window, MessageId id, std::uintptr_t /*wParam*/,
-                                     std::intptr_t /*lParam*/) {
-  if (id == MessageId::Close) {
-    DestroyWindow(window);
-  }
-  return 0;
-}
-
-void PostQuitMessage(int exitCode) {
-  TheQueue().RequestQuit(exitCode);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/common/changed_rows.h"
 #include "platform/common/surface.h"
 #include "platform/sdl/x11_shared_screen.h"
 
@@ -54,13 +55,7 @@ class WindowPresenter {
     int width = 0;
     int height = 0;
   };
-  // Rows first to last and columns left to right (inclusive) of the frame.
-  struct Band {
-    int first = 0;
-    int last = 0;
-    int left = 0;
-    int right = 0;
-  };
+  using Band = common::ChangedBand;
 
   static int OnEvent(void* self, SDL_Event* event);
   void Watch(SDL_Window* window);
@@ -71,7 +66,6 @@ class WindowPresenter {
   bool OpenSharedScreen(SDL_Window* window);
   void DropSharedScreen();
   bool PresentShared(SDL_Window* window, const Surface& frame, bool repaint);
-  void FindChangedBands(const Surface& frame, const std::vector<std::uint16_t>& before);
   SDL_Rect WindowRectOf(const Band& band) const;
   void DrawBand(SDL_Surface* target, const Surface& frame, const Band& band);
   void DrawReduced(SDL_Surface* target, const Surface& frame);

@@ -5,6 +5,7 @@
 #include "platform/common/mixer.h"
 #include "platform/common/printable_text.h"
 #include "platform/common/startup_trace.h"
+#include "platform/device/sound_device.h"
 #include "platform/sdl/sdl_output.h"
 #include "platform/sound.h"
 
@@ -17,23 +18,16 @@ namespace grindo {
 namespace platform {
 
 // The output under it lives in sdl_output.cpp; the device itself is the
-// game's handle on the mixer, which outlasts any one output.
-struct SoundDevice {
-  bool silent = false;  // the silent device, which nothing pulls
-};
-
+// game's handle on the mixer (device/sound_device.h).
 namespace {
 
-SoundDevice* openDevice = nullptr;
 bool silentAllowed = false;
 
 // The mixer at the device's own format, never pulled.
 SoundDevice* OpenSilentDevice() {
   std::fprintf(stderr, "grindo-molax: no sound output (%s); muted, the game plays on silently\n",
                PrintableText(SDL_GetError()).c_str());
-  mixer::OpenDevice(mixer::kDeviceSampleRate, mixer::kDeviceBufferFrames);
-  openDevice = new SoundDevice{true};
-  return openDevice;
+  return device::OpenMixedDevice(mixer::kDeviceSampleRate, mixer::kDeviceBufferFrames, true);
 }
 
 }  // namespace
@@ -44,7 +38,7 @@ void AllowSilentSoundDevice(bool allowed) {
 
 SoundDevice* CreateSoundDevice() {
   startup_trace::Mark("sounds-begin");
-  if (openDevice != nullptr) {
+  if (device::OpenSoundDevice() != nullptr) {
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -56,30 +50,18 @@ SoundDevice* CreateSoundDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return silentAllowed ? OpenSilentDevice() : nullptr;
   }
-  mixer::OpenDevice(sampleRate, bufferFrames);
-  openDevice = new SoundDevice;
-  return openDevice;
-}
-
-SoundBuffer* CreateSoundBuffer(SoundDevice* device, const SoundFormat& format,
-                               std::uint32_t bytes) {
-  if (device == nullptr || device != openDevice) {
-    return nullptr;
-  }
-  return mixer::CreateBuffer(format, bytes);
+  return device::OpenMixedDevice(sampleRate, bufferFrames, false);
 }
 
 void ReleaseSoundDevice(SoundDevice* device) {
-  if (device == nullptr || device != openDevice) {
+  if (device == nullptr || device != device::OpenSoundDevice()) {
     return;
   }
   // Closing waits for a running callback, so the buffers can go after it.
-  if (!openDevice->silent) {
+  if (!device->silent) {
     sdl::CloseWatchedOutput();
   }
-  mixer::CloseDevice();
-  delete openDevice;
-  openDevice = nullptr;
+  device::CloseMixedDevice();
 }
 
 }  // namespace platform

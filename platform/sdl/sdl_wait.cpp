@@ -1,7 +1,7 @@
 #include <SDL.h>
 
 #include "platform/common/deadline_wait.h"
-#include "platform/sdl/sdl_window_slot.h"
+#include "platform/sdl/sdl_internals.h"
 #include "platform/window.h"
 
 namespace grindo {

@@ -1,15 +1,13 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <cstddef>
-#include <map>
-#include <string>
 #include <string_view>
 
 #include "platform/common/mixer.h"
 #include "platform/common/startup_trace.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_hang_up.h"
-#include "platform/sdl/sdl_window_slot.h"
+#include "platform/sdl/sdl_internals.h"
 #include "platform/sdl/x11_lost_display.h"
 #include "platform/synth/synthesizer.h"
 #include "platform/window.h"
@@ -18,17 +16,11 @@ namespace grindo {
 
 namespace platform {
 
-struct Instance {};
-
 namespace sdl {
 
-Window& TheWindow() {
-  static Window window;
+SdlWindow& TheWindow() {
+  static SdlWindow window;
   return window;
-}
-
-bool IsLiveWindow(WindowHandle window) {
-  return window == &TheWindow() && window->sdlWindow != nullptr;
 }
 
 namespace {
@@ -49,7 +41,7 @@ void CoverTheDisplay(SDL_Window* sdlWindow) {
 
 // The display presents into whatever size the window surface has after the
 // switch: it asks SDL for the surface again at every flip.
-void SwitchWindowMode(Window& window) {
+void SwitchWindowMode(SdlWindow& window) {
   SDL_Window* sdlWindow = window.sdlWindow;
   if (window.mode == WindowMode::FullScreen) {
     if (SDL_SetWindowFullscreen(sdlWindow, 0) != 0) {
@@ -77,14 +69,14 @@ void SwitchWindowMode(Window& window) {
   window.mode = WindowMode::FullScreen;
 }
 
-void RequestWindowModeSwitch(Window& window) {
+void RequestWindowModeSwitch(SdlWindow& window) {
   window.modeSwitchPending = !window.modeSwitchPending;
 }
 
-void MakePendingWindowModeSwitch(Window& window) {
+void MakePendingWindowModeSwitch(SdlWindow& window) {
   // Long enough for a burst of presses to collapse, short enough to feel at once.
   constexpr Uint64 kSwitchIntervalMs = kWindowModeSwitchIntervalMs;
-  if (!window.modeSwitchPending || !IsLiveWindow(&window) ||
+  if (!window.modeSwitchPending || !device::IsLiveWindow(&window) ||
       SDL_GetTicks64() < window.nextModeSwitchAt) {
     return;
   }
@@ -96,11 +88,6 @@ void MakePendingWindowModeSwitch(Window& window) {
 }  // namespace sdl
 
 namespace {
-
-std::map<std::string, WindowClass, std::less<>>& Classes() {
-  static std::map<std::string, WindowClass, std::less<>> classes;
-  return classes;
-}
 
 // SDL's drivers that show nothing: where no display answers, SDL falls back
 // to one of them, and the game would run unseen.
@@ -132,6 +119,34 @@ bool NamedByTheUser(const char* driver) {
   return false;
 }
 
+// The one window, made and not yet destroyed.
+bool IsLive(WindowHandle window) {
+  return window == &sdl::TheWindow() && device::IsLiveWindow(window);
+}
+
+bool ShowSdlWindow(ShowCommand showCommand) {
+  SDL_Window* sdlWindow = sdl::TheWindow().sdlWindow;
+  const bool wasVisible = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) != 0;
+  if (showCommand == ShowCommand::Hide) {
+    SDL_HideWindow(sdlWindow);
+  } else {
+    SDL_ShowWindow(sdlWindow);
+    SDL_RaiseWindow(sdlWindow);
+  }
+  return wasVisible;
+}
+
+void HideSdlWindow() {
+  SDL_HideWindow(sdl::TheWindow().sdlWindow);
+}
+
+void ReleaseSdlWindow() {
+  SDL_DestroyWindow(sdl::TheWindow().sdlWindow);
+  sdl::TheWindow().sdlWindow = nullptr;
+}
+
+constexpr device::WindowSteps kSdlWindowSteps{ShowSdlWindow, HideSdlWindow, ReleaseSdlWindow};
+
 int DesktopSize(int SDL_DisplayMode::*dimension) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
@@ -143,12 +158,7 @@ int DesktopSize(int SDL_DisplayMode::*dimension) {
 }  // namespace
 
 SDL_Window* SdlWindowOf(WindowHandle window) {
-  return sdl::IsLiveWindow(window) ? window->sdlWindow : nullptr;
-}
-
-InstanceHandle ProgramInstance() {
-  static const Instance instance;
-  return &instance;
+  return IsLive(window) ? sdl::TheWindow().sdlWindow : nullptr;
 }
 
 // The video subsystem comes up with the first window class: without a
@@ -180,8 +190,7 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
   }
   startup_trace::Mark("video-ready");
   sdl::StartGamepads();
-  Classes()[windowClass.className] = windowClass;
-  return true;
+  return device::StoreWindowClass(windowClass);
 }
 
 int ScreenWidth() {
@@ -193,12 +202,12 @@ int ScreenHeight() {
 }
 
 WindowHandle CreateMainWindow(const WindowSpec& spec) {
-  Window& window = sdl::TheWindow();
+  sdl::SdlWindow& window = sdl::TheWindow();
   if (spec.className == nullptr || window.sdlWindow != nullptr) {
     return nullptr;  // one window per program
   }
-  auto found = Classes().find(spec.className);
-  if (found == Classes().end()) {
+  const WindowClass* found = device::FindWindowClass(spec.className);
+  if (found == nullptr) {
     return nullptr;
   }
   // The window covers the whole desktop without changing its mode, or sits
@@ -224,55 +233,16 @@ WindowHandle CreateMainWindow(const WindowSpec& spec) {
   sdl::WatchWindowConnection(sdlWindow);
   // Keys arrive as key-downs only; characters come from translating them.
   SDL_StopTextInput();
-  SDL_ShowCursor(found->second.cursor == ClassCursor::Arrow ? SDL_ENABLE : SDL_DISABLE);
-  window = Window{};
+  SDL_ShowCursor(found->cursor == ClassCursor::Arrow ? SDL_ENABLE : SDL_DISABLE);
+  window = sdl::SdlWindow{};
+  device::OpenWindow(window, *found, kSdlWindowSteps);
   window.sdlWindow = sdlWindow;
-  window.procedure = found->second.procedure;
   window.mode = spec.mode;
   window.popup = spec.popup;
   window.framedWidth = framedWidth;
   window.framedHeight = framedHeight;
   window.modeSwitchKeys = spec.modeSwitchKeys;
   return &window;
-}
-
-bool ShowWindow(WindowHandle window, ShowCommand showCommand) {
-  if (!sdl::IsLiveWindow(window)) {
-    return false;
-  }
-  const bool wasVisible = (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_SHOWN) != 0;
-  if (showCommand == ShowCommand::Hide) {
-    SDL_HideWindow(window->sdlWindow);
-  } else {
-    SDL_ShowWindow(window->sdlWindow);
-    SDL_RaiseWindow(window->sdlWindow);
-  }
-  window->procedure(window, MessageId::ShowWindow, showCommand != ShowCommand::Hide ? 1 : 0, 0);
-  return wasVisible;
-}
-
-// The picture is the display's; the window only hears that it is painted.
-bool UpdateWindow(WindowHandle window) {
-  if (!sdl::IsLiveWindow(window)) {
-    return false;
-  }
-  window->procedure(window, MessageId::Paint, 0, 0);
-  return true;
-}
-
-bool DestroyWindow(WindowHandle window) {
-  if (!sdl::IsLiveWindow(window) || window->destroying) {
-    return false;
-  }
-  // The window leaves the screen first, so a box shown during the
-  // destruction is not hidden behind it; the procedure then hears of the
-  // destruction while the SDL window (and whatever presents into it) exists.
-  window->destroying = true;
-  SDL_HideWindow(window->sdlWindow);
-  window->procedure(window, MessageId::Destroy, 0, 0);
-  SDL_DestroyWindow(window->sdlWindow);
-  window->sdlWindow = nullptr;
-  return true;
 }
 
 }  // namespace platform

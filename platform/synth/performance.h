@@ -9,7 +9,8 @@
 
 namespace grindo {
 
-// The performance behind music_synth.h, shared by both backends.
+// The performance behind music_synth.h, shared by every backend (sdl, web,
+// headless).
 namespace platform {
 
 struct MusicPerformance {

@@ -1,17 +1,12 @@
 #include "platform/synth/synthesizer.h"
 
-#include <dlfcn.h>
 #include <fluidsynth.h>
 
-#include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 #include "platform/common/startup_trace.h"
-#include "platform/file/regular_file.h"
 #include "platform/synth/fluid_log.h"
+#include "platform/synth/synth_making.h"
 
 namespace grindo {
 
@@ -21,160 +16,6 @@ namespace {
 // FluidSynth's own block size: rendering in blocks of it lets a note-on be
 // dated to the block that played it.
 constexpr int kBlockFrames = 64;
-
-void ApplySettings(fluid_settings_t* settings, int sampleRate) {
-  fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
-  // Light enough to render a busy bar at 300 beats per minute in real time.
-  fluid_settings_setint(settings, "synth.polyphony", 64);
-  fluid_settings_setint(settings, "synth.cpu-cores", 1);
-  fluid_settings_setint(settings, "synth.reverb.active", 1);
-  fluid_settings_setnum(settings, "synth.reverb.room-size", 0.35);
-  fluid_settings_setnum(settings, "synth.reverb.level", 0.4);
-  fluid_settings_setint(settings, "synth.chorus.active", 0);
-  // The music sits under the effects: its peaks stay near -8 dBFS.
-  fluid_settings_setnum(settings, "synth.gain", 0.28);
-  // The player's clock is the samples we render, not the system clock.
-  fluid_settings_setstr(settings, "player.timing-source", "sample");
-}
-
-// FluidSynth reads a sound font's samples in an OpenMP parallel region,
-// whatever synth.cpu-cores says. OpenMP would start one thread per processor
-// for it, which then stays for the whole run and spins a while after the
-// region: the load runs on the calling thread alone instead, which for a font
-// like the game's is faster, not slower. The OpenMP runtime is reached
-// through the dynamic linker, so a FluidSynth built without it needs nothing.
-class OneLoaderThread {
- public:
-  OneLoaderThread() {
-    using GetThreads = int (*)();
-    static const auto get =
-        reinterpret_cast<GetThreads>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
-    static const auto set =
-        reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
-    if (get != nullptr && set != nullptr) {
-      set_ = set;
-      previous_ = get();
-      set_(1);
-    }
-  }
-  ~OneLoaderThread() {
-    if (set_ != nullptr) {
-      set_(previous_);
-    }
-  }
-  OneLoaderThread(const OneLoaderThread&) = delete;
-  OneLoaderThread& operator=(const OneLoaderThread&) = delete;
-
- private:
-  using SetThreads = void (*)(int);
-  SetThreads set_ = nullptr;
-  int previous_ = 1;
-};
-
-// A synthesizer with the first sound font found loaded into it.
-struct Made {
-  bool tried = false;
-  fluid_settings_t* settings = nullptr;
-  fluid_synth_t* synth = nullptr;
-  bool fontTried = false;  // a font file existed (fontId tells whether it loaded)
-  int fontId = -1;
-
-  void Release() {
-    if (synth != nullptr) {
-      delete_fluid_synth(synth);
-    }
-    if (settings != nullptr) {
-      delete_fluid_settings(settings);
-    }
-    *this = Made{};
-  }
-};
-
-// With `abandoned` set (from another thread) no further font is tried.
-Made MakeSynth(int sampleRate, const std::vector<std::string>& fontPaths,
-               const std::atomic<bool>* abandoned = nullptr) {
-  fluid_log::Install();
-  Made made;
-  made.tried = true;
-  made.settings = new_fluid_settings();
-  if (made.settings == nullptr) {
-    return made;
-  }
-  ApplySettings(made.settings, sampleRate);
-  made.synth = new_fluid_synth(made.settings);
-  if (made.synth == nullptr) {
-    made.Release();
-    made.tried = true;
-    return made;
-  }
-  for (const std::string& path : fontPaths) {
-    if (abandoned != nullptr && abandoned->load()) {
-      break;
-    }
-    // FluidSynth opens the font itself, the ordinary way: a FIFO or a device
-    // in its place would hold the start-up for ever, so only a regular file
-    // is handed over.
-    if (file::IsReadableRegularFile(path.c_str())) {
-      made.fontTried = true;
-      startup_trace::Mark("soundfont-begin");
-      {
-        const OneLoaderThread oneThread;
-        made.fontId = fluid_synth_sfload(made.synth, path.c_str(), 1);
-      }
-      startup_trace::Mark("soundfont-ready");
-      if (made.fontId >= 0) {
-        break;
-      }
-    }
-  }
-  return made;
-}
-
-// The synthesizer PrepareSynth makes, until a Create takes it, or it is
-// abandoned, at the latest when the program ends.
-struct Prepared {
-  bool started = false;
-  int sampleRate = 0;
-  std::vector<std::string> fontPaths;
-  std::thread maker;
-  std::atomic<bool> abandoned{false};
-  Made made;
-
-  // At the program's end a synthesizer no Create took goes unseen.
-  ~Prepared() {
-    abandoned = true;
-    if (maker.joinable()) {
-      maker.join();
-    }
-    fluid_log::Discard();
-    made.Release();
-  }
-};
-
-Prepared& ThePrepared() {
-  static Prepared prepared;
-  return prepared;
-}
-
-Made TakePrepared(int sampleRate, const std::vector<std::string>& fontPaths) {
-  Prepared& prepared = ThePrepared();
-  if (prepared.maker.joinable()) {
-    prepared.maker.join();
-  }
-  prepared.started = false;
-  Made made = std::exchange(prepared.made, Made{});
-  const bool other = sampleRate != prepared.sampleRate || fontPaths != prepared.fontPaths;
-  if (prepared.abandoned || (made.tried && other)) {
-    // Not the synthesizer asked for: neither it nor what its load said counts.
-    fluid_log::Discard();
-    made.Release();
-    prepared.abandoned = false;
-  } else {
-    // This is the music step: what the load said is shown now.
-    fluid_log::Release();
-  }
-  return made;
-}
 
 }  // namespace
 
@@ -208,37 +49,6 @@ struct MusicSynth::Fluid {
     return fluid_synth_handle_midi_event(self->fluid_->synth, event);
   }
 };
-
-void PrepareSynth(int sampleRate, const std::vector<std::string>& fontPaths) {
-  Prepared& prepared = ThePrepared();
-  if (prepared.started) {
-    return;
-  }
-  prepared.started = true;
-  prepared.sampleRate = sampleRate;
-  prepared.fontPaths = fontPaths;
-  fluid_log::Install();
-  fluid_log::Hold();
-  try {
-    prepared.maker = std::thread([&prepared] {
-      prepared.made = MakeSynth(prepared.sampleRate, prepared.fontPaths, &prepared.abandoned);
-    });
-  } catch (const std::system_error&) {
-    // No thread to spare: Create makes the synthesizer itself.
-    fluid_log::Release();
-  }
-}
-
-void WaitForPreparedSynth() {
-  Prepared& prepared = ThePrepared();
-  if (prepared.maker.joinable()) {
-    prepared.maker.join();
-  }
-}
-
-void AbandonPreparedSynth() {
-  ThePrepared().abandoned = true;
-}
 
 std::vector<std::string> DefaultSoundFontPaths() {
   std::vector<std::string> paths;

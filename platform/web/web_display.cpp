@@ -1,5 +1,6 @@
-#include "platform/common/display/memory_display.h"
+#include "platform/bmp/bmp_decoder.h"
 #include "platform/common/surface.h"
+#include "platform/device/memory_display.h"
 #include "platform/display_device.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_present.h"
@@ -10,16 +11,8 @@ namespace grindo {
 // the canvas at each flip. The page has one mode, the picture's own.
 namespace platform {
 
-struct DisplayDevice {
-  Size mode{web::kPictureWidth, web::kPictureHeight};
-};
-
-Size& common::DisplayModeOf(DisplayDevice& device) {
-  return device.mode;
-}
-
 DisplayDevice* CreateDisplayDevice() {
-  return new DisplayDevice();
+  return new DisplayDevice(Size{web::kPictureWidth, web::kPictureHeight});
 }
 
 bool SetExclusiveFullScreen(DisplayDevice* device, WindowHandle /*window*/) {
@@ -34,8 +27,8 @@ bool FlipSurfaces(Surface* primary) {
   return true;
 }
 
-void ReleaseDisplayDevice(DisplayDevice* device) {
-  delete device;
+Bitmap* LoadBitmapFile(const char* file) {
+  return common::LoadBitmap(file, bmp::DecodeBmp);
 }
 
 }  // namespace platform

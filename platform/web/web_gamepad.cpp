@@ -1,8 +1,8 @@
 #include "platform/web/web_gamepad.h"
 
-#include <array>
-#include <map>
+#include <set>
 
+#include "platform/common/controller_keys.h"
 #include "platform/common/stick_direction.h"
 
 namespace grindo {
@@ -10,31 +10,12 @@ namespace grindo {
 namespace platform::web {
 namespace {
 
-using common::kFirstRepeatMilliseconds;
-using common::kRepeatMilliseconds;
+using common::PadSource;
 using common::StickKey;
 
-enum Source : std::size_t {
-  kDpadLeft,
-  kDpadRight,
-  kDpadUp,
-  kDpadDown,
-  kStick,
-  kButtonA,
-  kButtonStart,
-  kButtonBack,
-  kSourceCount,
-};
-
-struct Pad {
-  std::array<std::uintptr_t, kSourceCount> keys{};  // the key each source holds, 0 for none
-  bool seen = false;
-};
-
 struct Gamepads {
-  std::map<int, Pad> pads;
-  std::uintptr_t repeating = 0;
-  std::uint64_t nextRepeat = 0;
+  std::set<int> pads;  // the controllers seen at the last refresh
+  common::ControllerKeys keys;
   std::uint64_t now = 0;
 };
 
@@ -43,81 +24,32 @@ Gamepads& TheGamepads() {
   return gamepads;
 }
 
-bool IsArrow(std::uintptr_t key) {
-  return key >= kKeyLeft && key <= kKeyDown;
+std::uint64_t Now() {
+  return TheGamepads().now;
 }
 
-int Holders(std::uintptr_t key) {
-  int holders = 0;
-  for (const auto& [id, pad] : TheGamepads().pads) {
-    for (std::uintptr_t held : pad.keys) {
-      holders += held == key ? 1 : 0;
-    }
-  }
-  return holders;
-}
-
-// A key goes down when its first holder presses it and up when its last lets
-// go. The key last pressed is the one that repeats, as on the keyboard.
-void Hold(Pad& pad, Source source, std::uintptr_t key, KeyPoster post) {
-  const std::uintptr_t before = pad.keys[source];
-  if (before == key) {
-    return;
-  }
-  Gamepads& gamepads = TheGamepads();
-  pad.keys[source] = 0;
-  if (before != 0 && Holders(before) == 0) {
-    post(MessageId::KeyUp, before, 1);
-    if (gamepads.repeating == before) {
-      gamepads.repeating = 0;
-    }
-  }
-  pad.keys[source] = key;
-  if (key != 0 && Holders(key) == 1) {
-    post(MessageId::KeyDown, key, 1);
-    gamepads.repeating = IsArrow(key) ? key : 0;
-    gamepads.nextRepeat = gamepads.now + kFirstRepeatMilliseconds;
-  }
-}
-
-void LetGo(Pad& pad, KeyPoster post) {
-  for (std::size_t source = 0; source < kSourceCount; ++source) {
-    Hold(pad, static_cast<Source>(source), 0, post);
-  }
-}
-
-// The buttons of the browser's standard mapping.
+// The buttons of the browser's standard mapping that hold keys
+// (common::PadButtonKey).
 struct ButtonSource {
   int button;
-  Source source;
-  std::uintptr_t key;
+  PadSource source;
 };
 
 constexpr ButtonSource kButtons[] = {
-    {14, kDpadLeft, kKeyLeft},    {15, kDpadRight, kKeyRight}, {12, kDpadUp, kKeyUp},
-    {13, kDpadDown, kKeyDown},    {0, kButtonA, kKeySpace},    {9, kButtonStart, kKeySpace},
-    {8, kButtonBack, kKeyEscape},
+    {14, PadSource::kDpadLeft},  {15, PadSource::kDpadRight}, {12, PadSource::kDpadUp},
+    {13, PadSource::kDpadDown},  {0, PadSource::kButtonA},    {9, PadSource::kButtonStart},
+    {8, PadSource::kButtonBack},
 };
 
-void TakePad(Pad& pad, const GrindoPadState& state, KeyPoster post) {
+void TakePad(const GrindoPadState& state, KeyPoster post) {
+  common::ControllerKeys& keys = TheGamepads().keys;
   for (const ButtonSource& mapped : kButtons) {
     const bool pressed = (state.buttons & (1 << mapped.button)) != 0;
-    Hold(pad, mapped.source, pressed ? mapped.key : 0, post);
+    keys.Hold(state.id, mapped.source, pressed ? common::PadButtonKey(mapped.source) : 0, Now,
+              post);
   }
-  Hold(pad, kStick, StickKey(state.stickX, state.stickY, pad.keys[kStick]), post);
-}
-
-void RepeatHeldDirection(KeyPoster post) {
-  Gamepads& gamepads = TheGamepads();
-  if (gamepads.repeating == 0 || gamepads.now < gamepads.nextRepeat) {
-    return;
-  }
-  post(MessageId::KeyDown, gamepads.repeating, 1 | kKeyRepeatFlag);
-  // A late poll gets one repeat, not a burst of the missed ones.
-  gamepads.nextRepeat += kRepeatMilliseconds;
-  if (gamepads.nextRepeat <= gamepads.now) {
-    gamepads.nextRepeat = gamepads.now + kRepeatMilliseconds;
-  }
+  const std::uintptr_t held = keys.Held(state.id, PadSource::kStick);
+  keys.Hold(state.id, PadSource::kStick, StickKey(state.stickX, state.stickY, held), Now, post);
 }
 
 }  // namespace
@@ -125,29 +57,25 @@ void RepeatHeldDirection(KeyPoster post) {
 void TakePads(const GrindoPadState* pads, int count, std::uint64_t milliseconds, KeyPoster post) {
   Gamepads& gamepads = TheGamepads();
   gamepads.now = milliseconds;
-  for (auto& [id, pad] : gamepads.pads) {
-    pad.seen = false;
-  }
+  std::set<int> seen;
   for (int index = 0; index < count; ++index) {
-    Pad& pad = gamepads.pads[pads[index].id];
-    pad.seen = true;
-    TakePad(pad, pads[index], post);
+    seen.insert(pads[index].id);
+    gamepads.pads.insert(pads[index].id);
+    TakePad(pads[index], post);
   }
   for (auto it = gamepads.pads.begin(); it != gamepads.pads.end();) {
-    if (it->second.seen) {
+    if (seen.count(*it) != 0) {
       ++it;
       continue;
     }
-    LetGo(it->second, post);  // unplugged
+    gamepads.keys.LetGo(*it, post, true);  // unplugged
     it = gamepads.pads.erase(it);
   }
-  RepeatHeldDirection(post);
+  gamepads.keys.Repeat(Now, post);
 }
 
 void ReleasePadKeys(KeyPoster post) {
-  for (auto& [id, pad] : TheGamepads().pads) {
-    LetGo(pad, post);
-  }
+  TheGamepads().keys.LetGoAll(post);
 }
 
 }  // namespace platform::web

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/common/controller_keys.h"
 #include "platform/web/web_page.h"
 #include "platform/window.h"
 
@@ -14,7 +15,7 @@ namespace grindo {
 // per display refresh and their changes posted as key messages.
 namespace platform::web {
 
-using KeyPoster = void (*)(MessageId id, std::uintptr_t key, std::intptr_t lParam);
+using KeyPoster = common::KeyPoster;
 
 // Takes the pads as read now (`count` of them) at `milliseconds`: posts the
 // keys that went down or up, and the held direction's repeat once due. A pad

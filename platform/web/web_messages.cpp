@@ -1,13 +1,14 @@
 #include <emscripten.h>
 
+#include "platform/common/key_message.h"
 #include "platform/common/message_queue.h"
 #include "platform/frame_yield.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_gamepad.h"
+#include "platform/web/web_internals.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_touch.h"
-#include "platform/web/web_window_slot.h"
 #include "platform/window.h"
 
 namespace grindo {
@@ -22,8 +23,7 @@ namespace {
 constexpr int kMaxPads = 4;
 
 common::MessageQueue& TheQueue() {
-  static common::MessageQueue queue;
-  return queue;
+  return device::TheQueue();
 }
 
 // Set by each display refresh: the pads are read at the first poll after it.
@@ -81,39 +81,16 @@ void WaitForMessageUntil(DeadlineClock /*clock*/, std::int64_t /*deadline*/) {
   AwaitRefresh();
 }
 
-bool TranslateMessage(const Message& message) {
-  return TheQueue().QueueCharacterOf(message);
-}
-
-std::intptr_t DispatchMessage(const Message& message) {
-  if (!web::IsLiveWindow(message.window)) {
-    return 0;
-  }
-  return message.window->procedure(message.window, message.id, message.wParam, message.lParam);
-}
-
-std::intptr_t DefaultWindowProcedure(WindowHandle window, MessageId id, std::uintptr_t /*wParam*/,
-                                     std::intptr_t /*lParam*/) {
-  if (id == MessageId::Close) {
-    DestroyWindow(window);
-  }
-  return 0;
-}
-
-void PostQuitMessage(int exitCode) {
-  TheQueue().RequestQuit(exitCode);
-}
-
 }  // namespace platform
 
 }  // namespace grindo
 
 using grindo::platform::MessageId;
 
-// Called by the page for each key event it takes. F10, and a key pressed or
-// let go while Alt is held without Ctrl, is a system key; Alt+Enter
-// switches the browser's full screen as its key-down is queued (within the
-// key press, as the browser requires). F11 is the browser's own.
+// Called by the page for each key event it takes; its message is the shared
+// rule's (common/key_message.h). Alt+Enter switches the browser's full
+// screen as its key-down is queued (within the key press, as the browser
+// requires). F11 is the browser's own.
 extern "C" EMSCRIPTEN_KEEPALIVE void grindo_web_key(int keyCode, int down, int repeat, int alt,
                                                     int ctrl) {
   namespace platform = grindo::platform;
@@ -121,20 +98,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grindo_web_key(int keyCode, int down, int r
   if (virtualKey == 0) {
     return;
   }
-  const bool system = virtualKey == platform::kKeyF10 || (alt != 0 && ctrl == 0);
-  std::intptr_t lParam = 1;
-  if (repeat != 0) {
-    lParam |= platform::kKeyRepeatFlag;
-  }
-  if (system && alt != 0) {
-    lParam |= platform::kKeyAltFlag;
-  }
-  MessageId id = down != 0 ? MessageId::KeyDown : MessageId::KeyUp;
-  if (system) {
-    id = down != 0 ? MessageId::SystemKeyDown : MessageId::SystemKeyUp;
-  }
-  const platform::Message message{&platform::web::TheWindow(), id, virtualKey, lParam};
-  platform::web::Post(id, virtualKey, lParam);
+  const platform::common::KeyMessage key =
+      platform::common::KeyMessageOf({virtualKey, down != 0, repeat != 0, alt != 0, ctrl != 0});
+  const platform::Message message{&platform::web::TheWindow(), key.id, virtualKey, key.lParam};
+  platform::web::Post(key.id, virtualKey, key.lParam);
   if (message.id == MessageId::SystemKeyDown && platform::SwitchesWindowMode(message)) {
     grindo_page_toggle_full_screen();
   }

@@ -3,8 +3,11 @@
 #include <cstdint>
 
 // The page's side of the backend, written in JavaScript (web_page.js): what
-// the C++ side asks of the browser. The page in turn calls the functions
-// marked "called by the page" below.
+// the C++ side asks of the browser. The page in turn calls the C++ side's
+// exported functions (grindo_web_*), each marked "Called by the page" where
+// it is defined: web_messages.cpp (keys, other events), web_sound.cpp (the
+// mix) and web_present.cpp (the frame count); the program's own export
+// (grindo_web_flush_recording) is the app's.
 extern "C" {
 
 // Gives the browser its turn and resumes in the next display refresh

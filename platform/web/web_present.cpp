@@ -1,11 +1,11 @@
 #include "platform/web/web_present.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include <emscripten.h>
 
-#include "platform/common/changed_columns.h"
+#include "platform/common/changed_rows.h"
+#include "platform/common/rgb565.h"
 #include "platform/web/web_page.h"
 
 namespace grindo {
@@ -15,6 +15,7 @@ namespace {
 
 struct Canvas {
   std::vector<std::uint8_t> rgba;
+  std::vector<common::ChangedBand> bands;  // of the present in progress
   int presents = 0;
 };
 
@@ -25,79 +26,25 @@ Canvas& TheCanvas() {
 
 // 256-entry tables would do the same; the shifts are as fast in wasm.
 std::uint32_t Widen(std::uint16_t pixel) {
-  const std::uint32_t red = (pixel >> 11) & 31;
-  const std::uint32_t green = (pixel >> 5) & 63;
-  const std::uint32_t blue = pixel & 31;
-  const std::uint32_t r = (red << 3) | (red >> 2);
-  const std::uint32_t g = (green << 2) | (green >> 4);
-  const std::uint32_t b = (blue << 3) | (blue >> 2);
-  return r | (g << 8) | (b << 16) | 0xff000000u;  // RGBA in memory order
+  const std::uint32_t wide = pixel;
+  return common::Red8Of(wide) | (common::Green8Of(wide) << 8) | (common::Blue8Of(wide) << 16) |
+         0xff000000u;  // RGBA in memory order
 }
 
-// Whether two rows hold the same pixels. The library's memcmp goes byte by
-// byte in WebAssembly; this folds the differences of whole words with no
-// early exit, which the compiler turns into vector instructions, and the
-// whole picture is compared on every frame.
-bool SameRow(const std::uint16_t* a, const std::uint16_t* b, int width) {
-  constexpr int kPixelsPerWord = sizeof(std::uint64_t) / sizeof(std::uint16_t);
-  std::uint64_t differs = 0;
-  int x = 0;
-  for (; x + kPixelsPerWord <= width; x += kPixelsPerWord) {
-    std::uint64_t left;
-    std::uint64_t right;
-    std::memcpy(&left, a + x, sizeof left);
-    std::memcpy(&right, b + x, sizeof right);
-    differs |= left ^ right;
-  }
-  for (; x < width; ++x) {
-    differs |= static_cast<std::uint64_t>(a[x] ^ b[x]);
-  }
-  return differs == 0;
-}
-
-}  // namespace
-
-std::vector<ChangedRect> FindChanges(const std::vector<std::uint16_t>& before,
-                                     const std::vector<std::uint16_t>& now, int width, int height) {
-  if (before.size() != now.size() || now.size() != static_cast<std::size_t>(width) * height) {
-    return {ChangedRect{0, 0, width, height}};
-  }
-  std::vector<ChangedRect> changes;
-  for (int band = 0; band < height; band += kBandRows) {
-    const int bandEnd = std::min(height, band + kBandRows);
-    int left = width;
-    int right = 0;
-    int top = bandEnd;
-    int bottom = band;
-    for (int y = band; y < bandEnd; ++y) {
-      const std::uint16_t* a = before.data() + static_cast<std::size_t>(y) * width;
-      const std::uint16_t* b = now.data() + static_cast<std::size_t>(y) * width;
-      if (SameRow(a, b, width)) {
-        continue;
-      }
-      top = std::min(top, y);
-      bottom = y + 1;
-      const common::ColumnSpan span = common::ChangedColumns(a, b, width);
-      left = std::min(left, span.first);
-      right = std::max(right, span.last + 1);
-    }
-    if (bottom > top) {
-      changes.push_back(ChangedRect{left, top, right - left, bottom - top});
-    }
-  }
-  return changes;
-}
-
-void WidenRect(const std::uint16_t* picture, int width, const ChangedRect& rect,
+// Widens the band of the RGB565 picture into the RGBA one (width pixels a
+// row, alpha opaque).
+void WidenBand(const std::uint16_t* picture, int width, const common::ChangedBand& band,
                std::uint8_t* rgba) {
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+  for (int y = band.first; y <= band.last; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * width;
-    for (int x = rect.x; x < rect.x + rect.width; ++x) {
+    for (int x = band.left; x <= band.right; ++x) {
       const std::uint32_t pixel = Widen(picture[row + x]);
       std::memcpy(rgba + 4 * (row + x), &pixel, 4);
     }
   }
 }
+
+}  // namespace
 
 void PresentSurface(const Surface& surface) {
   Canvas& canvas = TheCanvas();
@@ -112,10 +59,11 @@ void PresentSurface(const Surface& surface) {
   static const std::vector<std::uint16_t> kNone;
   const std::vector<std::uint16_t>& shown =
       surface.backBuffer != nullptr ? surface.backBuffer->pixels : kNone;
-  for (const ChangedRect& rect :
-       FindChanges(shown, surface.pixels, surface.width, surface.height)) {
-    WidenRect(surface.pixels.data(), surface.width, rect, canvas.rgba.data());
-    grindo_page_present(canvas.rgba.data(), rect.x, rect.y, rect.width, rect.height);
+  common::FindChangedBands(surface.pixels, shown, surface.width, surface.height, &canvas.bands);
+  for (const common::ChangedBand& band : canvas.bands) {
+    WidenBand(surface.pixels.data(), surface.width, band, canvas.rgba.data());
+    grindo_page_present(canvas.rgba.data(), band.left, band.first, band.right - band.left + 1,
+                        band.last - band.first + 1);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/common/mixer.h"
+#include "platform/device/sound_device.h"
 #include "platform/sound.h"
 #include "platform/web/web_page.h"
 
@@ -15,13 +16,9 @@ namespace grindo {
 // places.
 namespace platform {
 
-struct SoundDevice {};
-
 namespace {
 
 constexpr int kPageBlockFrames = 1024;
-
-SoundDevice* openDevice = nullptr;
 
 std::vector<float>& MixBlock() {
   static std::vector<float> block;
@@ -35,34 +32,22 @@ std::vector<float>& MixBlock() {
 void AllowSilentSoundDevice(bool /*allowed*/) {}
 
 SoundDevice* CreateSoundDevice() {
-  if (openDevice != nullptr) {
+  if (device::OpenSoundDevice() != nullptr) {
     return nullptr;
   }
   const int sampleRate = grindo_page_open_sound();
   if (sampleRate <= 0) {
     return nullptr;
   }
-  mixer::OpenDevice(sampleRate, kPageBlockFrames);
-  openDevice = new SoundDevice;
-  return openDevice;
-}
-
-SoundBuffer* CreateSoundBuffer(SoundDevice* device, const SoundFormat& format,
-                               std::uint32_t bytes) {
-  if (device == nullptr || device != openDevice) {
-    return nullptr;
-  }
-  return mixer::CreateBuffer(format, bytes);
+  return device::OpenMixedDevice(sampleRate, kPageBlockFrames, false);
 }
 
 void ReleaseSoundDevice(SoundDevice* device) {
-  if (device == nullptr || device != openDevice) {
+  if (device == nullptr || device != device::OpenSoundDevice()) {
     return;
   }
   grindo_page_close_sound();
-  mixer::CloseDevice();
-  delete openDevice;
-  openDevice = nullptr;
+  device::CloseMixedDevice();
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_sound.h"
 #include "tests/audio/wav_fixture.h"
-#include "tests/platform/fifo.h"
+#include "tests/platform/file/fifo.h"
 
 namespace grindo {
 

@@ -1,14 +1,17 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/bmp/bmp_file.h"
+#include "platform/bmp/bmp_decoder.h"
 #include "platform/common/surface.h"
+#include "platform/sdl/sdl_bmp.h"
 
 using namespace grindo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  platform::Bitmap ours;
+  (void)platform::bmp::DecodeBmp(data, size, &ours);
   platform::Bitmap bitmap;
-  if (!platform::bmp::DecodeBmp(data, size, &bitmap)) {
+  if (!platform::sdl::DecodeBmp(data, size, &bitmap)) {
     return 0;
   }
   std::unique_ptr<platform::Surface> sprite =

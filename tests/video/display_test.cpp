@@ -8,7 +8,7 @@
 #include "game/pending_error.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_display.h"
-#include "tests/platform/fifo.h"
+#include "tests/platform/file/fifo.h"
 #include "tests/video/video_fixture.h"
 
 namespace grindo {

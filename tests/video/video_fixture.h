@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/common/surface.h"
+#include "tests/platform/bmp/bmp_pictures.h"
 #include "tests/scratch_folder.h"
 #include "video/display.h"
 
@@ -29,18 +30,11 @@ constexpr std::uint16_t GlyphColour(int code) {
 }
 constexpr std::uint16_t kBackground = 0x1234;  // painted before drawing; no sprite or glyph
 
-// An RGB565 picture to be written as a BMP file.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint16_t> pixels;
-};
+using test_bmp::Bmp24;
+using test_bmp::Picture;
+using test_bmp::SolidPicture;
 
-Picture SolidPicture(int width, int height, std::uint16_t colour);
 Picture FontSheet(int width, int height);
-
-// A 24-bit uncompressed BMP whose colours convert back to exactly these RGB565 values.
-std::vector<std::uint8_t> Bmp24(const Picture& picture);
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // Writes the 21 fixture images into the current directory.

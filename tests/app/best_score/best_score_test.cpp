@@ -19,7 +19,7 @@
 #include "app/options/xdg_paths.h"
 #include "game/game_state.h"
 #include "tests/app/best_score/best_score_steps.h"
-#include "tests/platform/fifo.h"
+#include "tests/platform/file/fifo.h"
 #include "tests/scratch_folder.h"
 
 namespace grindo {

@@ -4,7 +4,7 @@
 #include "platform/headless/faults.h"
 #include "platform/headless/headless_music.h"
 #include "platform/synth/performance.h"
-#include "tests/platform/fifo.h"
+#include "tests/platform/file/fifo.h"
 
 #include <gtest/gtest.h>
 

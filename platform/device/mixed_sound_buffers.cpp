@@ -1,13 +1,46 @@
-// The sound buffers of the desktop and the page alike, each one a buffer of
-// the shared mixer, and the device's sharing with other programs. Creating a
-// buffer and the device under it stay with each backend, which alone knows
-// its open device; the headless backend has its own, with its fault checks.
+// The sound device and buffers of the two device backends (sdl, web), each
+// buffer one of the shared mixer, and the device's sharing with other
+// programs; the headless twin has its own, with its fault checks.
 #include "platform/common/mixer.h"
+#include "platform/device/sound_device.h"
 #include "platform/sound.h"
 
 namespace grindo {
 
 namespace platform {
+namespace {
+
+SoundDevice* openDevice = nullptr;
+
+}  // namespace
+
+namespace device {
+
+SoundDevice* OpenMixedDevice(int sampleRate, int bufferFrames, bool silent) {
+  mixer::OpenDevice(sampleRate, bufferFrames);
+  openDevice = new SoundDevice{silent};
+  return openDevice;
+}
+
+SoundDevice* OpenSoundDevice() {
+  return openDevice;
+}
+
+void CloseMixedDevice() {
+  mixer::CloseDevice();
+  delete openDevice;
+  openDevice = nullptr;
+}
+
+}  // namespace device
+
+SoundBuffer* CreateSoundBuffer(SoundDevice* device, const SoundFormat& format,
+                               std::uint32_t bytes) {
+  if (device == nullptr || device != openDevice) {
+    return nullptr;
+  }
+  return mixer::CreateBuffer(format, bytes);
+}
 
 // SDL shares the device with other programs on its own, and the browser its
 // output with every other page: always granted.

@@ -2,29 +2,24 @@
 
 #include <cstdint>
 
+#include "platform/device/device_window.h"
 #include "platform/window.h"
 
 namespace grindo {
 
-// What the page's window, messages and display share; not for the layers
-// above the platform.
+// The page backend's internals: what its window, messages and display
+// share; not for the layers above the platform.
 namespace platform {
-
-// The one window: the page's canvas.
-struct Window {
-  WindowProcedure procedure = nullptr;
-  bool created = false;
-  bool visible = false;
-  bool destroying = false;
-  bool destroyed = false;
-};
 
 namespace web {
 
-Window& TheWindow();
+// The one window: the page's canvas, made once per program.
+struct WebWindow : Window {
+  bool created = false;
+  bool visible = false;
+};
 
-// A window that exists and is not yet destroyed.
-bool IsLiveWindow(WindowHandle window);
+WebWindow& TheWindow();
 
 // Puts a message for the window at the end of its queue.
 void Post(MessageId id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);

@@ -1,13 +1,18 @@
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/bmp/bmp_decoder.h"
 #include "platform/bmp/bmp_file.h"
-#include "tests/video/video_fixture.h"
+#include "platform/bmp/bmp_header.h"
+#include "tests/platform/bmp/bmp_pictures.h"
 
 namespace grindo {
 
-namespace video_test {
+namespace test_bmp {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -153,8 +158,10 @@ TEST(BmpDecode, HeadersThatDoNotFitTheFileAreRefusedBeforeDecoding) {
   platform::Bitmap bitmap;
   EXPECT_TRUE(platform::bmp::DecodeBmp(good.data(), good.size(), &bitmap));
   EXPECT_FALSE(platform::bmp::DecodeBmp(nullptr, 0, &bitmap));
-  EXPECT_FALSE(platform::bmp::LoadBmpFile("/nonexistent/tile.bmp", &bitmap));
-  EXPECT_FALSE(platform::bmp::LoadBmpFile("/", &bitmap));  // a folder gives no bytes
+  EXPECT_FALSE(
+      platform::bmp::LoadBmpFile("/nonexistent/tile.bmp", platform::bmp::DecodeBmp, &bitmap));
+  EXPECT_FALSE(platform::bmp::LoadBmpFile("/", platform::bmp::DecodeBmp,
+                                          &bitmap));  // a folder gives no bytes
 }
 
 // The four colours of Quad's palette, by index.
@@ -272,6 +279,6 @@ TEST(BmpDecode, RunLengthCodedDataThatLeavesTheFileOrThePictureIsRefused) {
 }
 
 }  // namespace
-}  // namespace video_test
+}  // namespace test_bmp
 
 }  // namespace grindo

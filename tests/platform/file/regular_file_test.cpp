@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/platform/fifo.h"
+#include "tests/platform/file/fifo.h"
 #include "tests/scratch_folder.h"
 
 namespace grindo {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "assets/data_files.h"
-#include "platform/bmp/bmp_file.h"
+#include "platform/sdl/sdl_bmp.h"
 
 namespace grindo {
 
@@ -92,13 +92,13 @@ struct Decoded {
 
 Decoded BySdl(const Bytes& bytes) {
   Decoded d;
-  d.ok = platform::bmp::DecodeBmp(bytes.data(), bytes.size(), &d.bitmap);
+  d.ok = platform::sdl::DecodeBmp(bytes.data(), bytes.size(), &d.bitmap);
   return d;
 }
 
 Decoded ByOurs(const Bytes& bytes) {
   Decoded d;
-  d.ok = platform::bmp::DecodeBmpWithoutSdl(bytes.data(), bytes.size(), &d.bitmap);
+  d.ok = platform::bmp::DecodeBmp(bytes.data(), bytes.size(), &d.bitmap);
   return d;
 }
 

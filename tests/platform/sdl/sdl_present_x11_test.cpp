@@ -13,7 +13,7 @@
 
 #include "platform/common/surface.h"
 #include "platform/sdl/sdl_present.h"
-#include "tests/sdl_present_support.h"
+#include "tests/platform/sdl/sdl_present_support.h"
 
 // Xlib's macros (None, Bool, Status...) come last, after every header of ours.
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "platform/common/display/memory_display.h"
+#include "platform/device/memory_display.h"
 
 #include "platform/common/surface.h"
 
@@ -10,7 +10,7 @@ bool SetDisplayMode(DisplayDevice* device, Size size) {
   if (device == nullptr || size.width <= 0 || size.height <= 0) {
     return false;
   }
-  common::DisplayModeOf(*device) = size;
+  device->mode = size;
   return true;
 }
 
@@ -18,7 +18,7 @@ Surface* CreateFlipChain(DisplayDevice* device) {
   if (device == nullptr) {
     return nullptr;
   }
-  const Size mode = common::DisplayModeOf(*device);
+  const Size mode = device->mode;
   return common::MakeFlipChain(device, mode.width, mode.height).release();
 }
 
@@ -31,10 +31,6 @@ Surface* CreateOffscreenSurface(DisplayDevice* device, Size size) {
     return nullptr;
   }
   return common::MakeSurface(device, size.width, size.height).release();
-}
-
-Bitmap* LoadBitmapFile(const char* file) {
-  return common::LoadBitmap(file);
 }
 
 Size GetBitmapSize(const Bitmap* bitmap) {
@@ -55,6 +51,10 @@ bool SetSourceColorKey(Surface* surface, ColorKey key) {
 
 bool FastCopy(Surface* dest, int x, int y, const Surface* source, const Rect* sourceRect) {
   return common::Copy(dest, x, y, source, sourceRect);
+}
+
+void ReleaseDisplayDevice(DisplayDevice* device) {
+  delete device;
 }
 
 void ReleaseSurface(Surface* surface) {

@@ -1,5 +1,7 @@
 // The browser page's game controllers, read once per refresh, as key
-// messages: the desktop's mapping, stick thresholds and repeat.
+// messages: the standard mapping's buttons and stick, and a pad missing
+// from a reading as unplugged. The holding and repeat rules themselves are
+// tested once for every backend (tests/platform/common/).
 #include "platform/web/web_gamepad.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +51,6 @@ void Post(MessageId id, std::uintptr_t key, std::intptr_t lParam) {
 constexpr int kA = 1 << 0;
 constexpr int kBack = 1 << 8;
 constexpr int kStart = 1 << 9;
-constexpr int kDpadUp = 1 << 12;
 constexpr int kDpadLeft = 1 << 14;
 
 // Reads one pad (id 0) at each step and answers what was posted.
@@ -81,30 +82,9 @@ TEST(WebGamepad, ButtonsAreTheDesktopsKeys) {
       (Lines{"down Space", "up Space", "down Space", "up Space", "down Escape", "up Escape"}));
 }
 
-TEST(WebGamepad, AHeldDirectionRepeatsAfter250MsThenEvery33) {
-  EXPECT_EQ(Play({{0, kDpadLeft},
-                  {240, kDpadLeft},
-                  {250, kDpadLeft},
-                  {270, kDpadLeft},
-                  {283, kDpadLeft},
-                  {500, kDpadLeft},
-                  {510, 0}}),
-            (Lines{"down Left", "repeat Left", "repeat Left", "repeat Left", "up Left"}));
-}
-
 TEST(WebGamepad, TheStickPressesPastTheDeadZoneAndLetsGoBelowLess) {
   EXPECT_EQ(Play({{0, 0, -7999}, {16, 0, -8000}, {32, 0, -6000}, {48, 0, -5999}, {64, 0, 9000}}),
             (Lines{"down Left", "up Left", "down Right", "up Right"}));
-}
-
-TEST(WebGamepad, TheStickTurnsOnlyWhenTheOtherAxisLeadsClearly) {
-  EXPECT_EQ(Play({{0, 0, 10000, 0}, {16, 0, 10000, 13000}, {32, 0, 10000, 15000}}),
-            (Lines{"down Right", "up Right", "down Down", "up Down"}));
-}
-
-TEST(WebGamepad, TwoSourcesOfOneKeyHoldItUntilBothLetGo) {
-  EXPECT_EQ(Play({{0, kDpadUp}, {16, kDpadUp, 0, -20000}, {32, 0, 0, -20000}, {48, 0}}),
-            (Lines{"down Up", "up Up"}));
 }
 
 TEST(WebGamepad, AnUnpluggedPadLetsGoOfWhatItHeld) {

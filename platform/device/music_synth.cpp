@@ -2,8 +2,8 @@
 // performance at the output's rate with the sound fonts the backend finds
 // (synth::DefaultSoundFontPaths). The headless backend has its own, with
 // its fault checks.
-#include "platform/audio_output.h"
 #include "platform/music_synth.h"
+#include "platform/audio_output.h"
 #include "platform/synth/performance.h"
 
 namespace grindo {

@@ -9,7 +9,7 @@
 #include "platform/display_device.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sdl/sdl_window_slot.h"
+#include "platform/sdl/sdl_internals.h"
 #include "platform/window.h"
 
 namespace grindo {

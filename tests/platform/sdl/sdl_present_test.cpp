@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_present.h"
-#include "tests/sdl_present_support.h"
+#include "tests/platform/sdl/sdl_present_support.h"
 
 namespace grindo {
 

@@ -1,5 +1,5 @@
 // The display operations that touch only surfaces and bitmaps in memory, the
-// same on both backends.
+// same on every backend (sdl, web and the headless twin).
 #include "platform/bmp/bmp_file.h"
 #include "platform/common/surface.h"
 
@@ -11,9 +11,9 @@ Surface* AttachedBackBuffer(Surface* primary) {
   return primary != nullptr ? primary->backBuffer.get() : nullptr;
 }
 
-Bitmap* LoadBitmap(const char* file) {
+Bitmap* LoadBitmap(const char* file, BitmapDecoder decode) {
   auto bitmap = std::make_unique<Bitmap>();
-  if (!bmp::LoadBmpFile(file, bitmap.get())) {
+  if (!bmp::LoadBmpFile(file, decode, bitmap.get())) {
     return nullptr;
   }
   return bitmap.release();
