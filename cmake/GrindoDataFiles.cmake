@@ -70,3 +70,18 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/data_files.h.in
 
 add_library(data_files INTERFACE)
 target_include_directories(data_files INTERFACE ${CMAKE_BINARY_DIR}/generated)
+
+# The recorded demos (replay scripts, watched with --play) that the game
+# ships in a folder of its own beside the data files; the game never reads
+# them by itself, so they are not in the data list. Sets GRINDO_DEMO_NAMES
+# and GRINDO_DEMO_FILES (their paths); a listed demo that is missing is a
+# configure error.
+set(GRINDO_DEMO_NAMES level_clear.script)
+set(GRINDO_DEMO_FILES)
+foreach(grindo_demo IN LISTS GRINDO_DEMO_NAMES)
+  set(grindo_demo_path ${PROJECT_SOURCE_DIR}/assets/demos/${grindo_demo})
+  if(NOT EXISTS ${grindo_demo_path})
+    message(FATAL_ERROR "assets/demos/${grindo_demo} is missing")
+  endif()
+  list(APPEND GRINDO_DEMO_FILES ${grindo_demo_path})
+endforeach()
