@@ -7,7 +7,7 @@ namespace grindo {
 
 namespace {
 
-constexpr size_t kHelpColumn = 20;
+constexpr size_t kPageHelpColumn = 20;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ std::string PageUsageText(const std::string& /*settingsPath*/,
       "\n";
   for (const OptionEntry& entry : kOptionTable) {
     if (entry.pageHelp != nullptr) {
-      text += UsageOptionLine(entry, "  ?", '=', kHelpColumn, entry.pageHelp);
+      text += UsageOptionLine(entry, "  ?", '=', kPageHelpColumn, entry.pageHelp);
     }
   }
   text +=

@@ -8,7 +8,7 @@ namespace grindo {
 
 namespace {
 
-constexpr size_t kHelpColumn = 22;
+constexpr size_t kCommandLineHelpColumn = 22;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ std::string CommandLineUsageText(const std::string& settingsPath,
       "Grindo Molax, a maze game: eat every dot and keep away from the ghosts.\n"
       "\n";
   for (const OptionEntry& entry : kOptionTable) {
-    text += UsageOptionLine(entry, "  --", ' ', kHelpColumn, entry.help);
+    text += UsageOptionLine(entry, "  --", ' ', kCommandLineHelpColumn, entry.help);
   }
   text +=
       "\n"
