@@ -1,6 +1,7 @@
 #include "app/best_score/best_score.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "app/options/options.h"
 #include "game/game_state.h"
@@ -14,6 +15,7 @@ struct BestScoreWatch {
   BestScoreStore* store = nullptr;  // null: nothing is kept this run
   std::uint32_t kept = 0;           // the record as last read or kept
   bool failureTold = false;
+  std::string busy;  // why the last try found the store busy
 };
 
 BestScoreWatch watch;
@@ -39,7 +41,7 @@ void StartBestScore(BestScoreStore& store) {
       return;
     case BestScoreStatus::kIgnored:
       Tell("ignoring the kept best score: " + reading.problem);
-      break;
+      return;
     case BestScoreStatus::kKept:
       gameState.record = reading.score;
       break;
@@ -50,16 +52,52 @@ void StartBestScore(BestScoreStore& store) {
   watch.kept = gameState.record;
 }
 
-void KeepBestScoreAfterFrame() {
-  if (watch.store == nullptr || gameState.record <= watch.kept) {
-    return;
+namespace {
+
+bool NewBestWaits() {
+  return watch.store != nullptr && gameState.record > watch.kept;
+}
+
+// One try; false while the store is busy, the record still waiting.
+bool TryToKeep() {
+  std::string problem;
+  switch (watch.store->KeepHigher(gameState.record, problem)) {
+    case KeepResult::kBusy:
+      watch.busy = problem;
+      return false;
+    case KeepResult::kRefused:
+      if (!watch.failureTold) {
+        watch.failureTold = true;
+        Tell("cannot keep the best score: " + problem);
+      }
+      break;
+    case KeepResult::kKept:
+      break;
   }
   // Not tried again before the next new best, whatever the outcome.
   watch.kept = gameState.record;
-  std::string problem;
-  if (!watch.store->KeepHigher(watch.kept, problem) && !watch.failureTold) {
-    watch.failureTold = true;
-    Tell("cannot keep the best score: " + problem);
+  return true;
+}
+
+}  // namespace
+
+void KeepBestScoreAfterFrame() {
+  if (NewBestWaits()) {
+    TryToKeep();
+  }
+}
+
+void FinishBestScore(std::chrono::milliseconds wait) {
+  const auto giveUp = std::chrono::steady_clock::now() + wait;
+  while (NewBestWaits() && !TryToKeep()) {
+    if (std::chrono::steady_clock::now() >= giveUp) {
+      Tell("cannot keep the best score: " + watch.busy + " for more than " +
+           std::to_string(wait.count()) + " ms; " + std::to_string(gameState.record) +
+           " is not kept");
+      watch.kept = gameState.record;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 

@@ -1,12 +1,10 @@
 #include "app/best_score/best_score_file.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "app/best_score/best_score_format.h"
+#include "platform/file/own_folder.h"
 #include "platform/file/regular_file.h"
 #include "platform/file/replace_file.h"
 
@@ -14,97 +12,123 @@ namespace grindo {
 
 namespace {
 
-constexpr const char* kNoPlace = "neither XDG_STATE_HOME nor HOME is an absolute path";
+namespace file = platform::file;
 
-std::string FolderOf(const std::string& path) {
-  return path.substr(0, path.find_last_of('/'));
-}
+constexpr const char* kNoPlace = "neither XDG_STATE_HOME nor HOME is an absolute path";
+constexpr const char* kAfresh =
+    "; it stays as it is and no new best is kept (remove the file to start afresh)";
 
 BestScoreReading Ignored(const std::string& path, const std::string& what) {
-  return {BestScoreStatus::kIgnored, 0, path + ": " + what};
+  return {BestScoreStatus::kIgnored, 0, path + ": " + what + kAfresh};
 }
 
-// The path to write: a symbolic link's target, else path itself.
-bool WrittenPath(const std::string& path, std::string& written, std::string& problem) {
-  struct stat status;
-  if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-    written = path;
-    return true;
-  }
-  char* target = ::realpath(path.c_str(), nullptr);
-  if (target == nullptr) {
-    const int reason = errno;
-    problem = path + ": cannot follow the symbolic link: " + std::strerror(reason);
-    return false;
-  }
-  written = target;
-  ::free(target);
-  return true;
+BestScoreReading Unavailable(const std::string& what) {
+  return {BestScoreStatus::kUnavailable, 0, what};
 }
 
-}  // namespace
-
-BestScoreFile::BestScoreFile(std::string path, void (*beforeRename)())
-    : path_(std::move(path)), beforeRename_(beforeRename) {}
-
-BestScoreReading BestScoreFile::Load() {
-  if (path_.empty()) {
-    return {BestScoreStatus::kUnavailable, 0, kNoPlace};
+// The record's own files in its open folder: a link or anything but a
+// regular file in the place of any is refused.
+BestScoreReading ReadIn(const file::OwnFolder& folder, const std::string& name) {
+  const std::string path = folder.Path() + "/" + name;
+  for (const std::string& own : {name + ".lock", name + ".new", name}) {
+    const file::EntryKind kind = file::KindOf(folder, own.c_str());
+    if (kind == file::EntryKind::kSymbolicLink || kind == file::EntryKind::kOther) {
+      return Unavailable(folder.Path() + "/" + own + ": " + file::RefusedKindText(kind));
+    }
   }
-  platform::file::RegularFile file;
-  switch (file.Open(path_.c_str())) {
-    case platform::file::OpenResult::kOpened:
+  file::RegularFile record;
+  switch (record.OpenIn(folder.Descriptor(), name.c_str())) {
+    case file::OpenResult::kOpened:
       break;
-    case platform::file::OpenResult::kNotRegular:
-      return Ignored(path_, "not a regular file");
-    case platform::file::OpenResult::kCannotOpen:
-      if (errno == ENOENT || errno == ENOTDIR) {
+    case file::OpenResult::kNotRegular:
+      return Unavailable(path + ": not a regular file");
+    case file::OpenResult::kCannotOpen:
+      if (errno == ENOENT) {
         return {};
       }
-      return Ignored(path_, std::strerror(errno));
+      return Ignored(path, std::strerror(errno));
   }
   std::string text;
-  file.ReadRest(text, kBestScoreMaxBytes);
-  if (file.Failed()) {
-    return Ignored(path_, std::strerror(errno));
+  record.ReadRest(text, kBestScoreMaxBytes);
+  if (record.Failed()) {
+    return Ignored(path, std::strerror(errno));
   }
   BestScoreReading reading{BestScoreStatus::kKept, 0, {}};
   std::string what;
   if (!ParseBestScoreText(text, reading.score, what)) {
-    return Ignored(path_, what);
+    return Ignored(path, what);
   }
   return reading;
 }
 
-bool BestScoreFile::KeepHigher(std::uint32_t score, std::string& problem) {
+}  // namespace
+
+BestScoreFile::BestScoreFile(std::string path) : path_(std::move(path)) {
+  const size_t slash = path_.find_last_of('/');
+  folder_ = slash == std::string::npos ? "." : path_.substr(0, slash);
+  name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+BestScoreReading BestScoreFile::Load() {
+  if (path_.empty()) {
+    return Unavailable(kNoPlace);
+  }
+  file::OwnFolder folder;
+  std::string problem;
+  switch (folder.Open(folder_, problem)) {
+    case file::FolderOpen::kMissing:
+      return {};
+    case file::FolderOpen::kRefused:
+      return Unavailable(problem);
+    case file::FolderOpen::kOpened:
+      break;
+  }
+  return ReadIn(folder, name_);
+}
+
+KeepResult BestScoreFile::KeepHigher(std::uint32_t score, std::string& problem) {
   if (path_.empty()) {
     problem = kNoPlace;
-    return false;
+    return KeepResult::kRefused;
   }
   std::string what;
-  if (!platform::file::MakeFolders(FolderOf(path_), what)) {
+  if (!file::MakeFolders(folder_, what)) {
     problem = path_ + ": " + what;
-    return false;
+    return KeepResult::kRefused;
   }
-  platform::file::FileLock lock;
-  if (!lock.Acquire(path_ + ".lock", what)) {
-    problem = path_ + ": " + what;
-    return false;
+  file::OwnFolder folder;
+  if (folder.Open(folder_, problem) != file::FolderOpen::kOpened) {
+    if (problem.empty()) {
+      problem = folder_ + ": the folder went away";
+    }
+    return KeepResult::kRefused;
   }
-  // Under the lock: a better score kept meanwhile by another copy stays.
-  const BestScoreReading now = Load();
+  file::FileLock lock;
+  switch (lock.TryAcquire(folder, name_ + ".lock", what)) {
+    case file::LockResult::kTaken:
+      break;
+    case file::LockResult::kHeld:
+      problem = path_ + ".lock: held by another program";
+      return KeepResult::kBusy;
+    case file::LockResult::kFailed:
+      problem = path_ + ": " + what;
+      return KeepResult::kRefused;
+  }
+  // Under the lock: a better score kept meanwhile by another copy stays, and
+  // so does a file that one left and this one cannot read.
+  const BestScoreReading now = ReadIn(folder, name_);
   if (now.status == BestScoreStatus::kKept && now.score >= score) {
-    return true;
+    return KeepResult::kKept;
   }
-  std::string written;
-  if (!WrittenPath(path_, written, problem)) {
-    return false;
+  if (now.status != BestScoreStatus::kKept && now.status != BestScoreStatus::kMissing) {
+    problem = now.problem;
+    return KeepResult::kRefused;
   }
-  if (!platform::file::ReplaceFile(written, BestScoreText(score), what, beforeRename_)) {
-    problem = written + ": " + what;
-    return false;
+  if (!file::ReplaceFile(folder, name_, BestScoreText(score), what)) {
+    problem = path_ + ": " + what;
+    return KeepResult::kRefused;
   }
-  return true;
+  return KeepResult::kKept;
 }
 
 }  // namespace grindo

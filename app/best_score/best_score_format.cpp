@@ -78,12 +78,19 @@ bool ParseBestScoreText(std::string_view text, std::uint32_t& score, std::string
   if (text.starts_with(kByteOrderMark)) {
     text.remove_prefix(kByteOrderMark.size());
   }
-  // Two lines, the last one's end of line optional.
-  if (text.ends_with('\n')) {
+  // Two lines, the last one's end of line optional. An editor of another
+  // system may end them with CR LF: the same text, as a player means it.
+  if (text.ends_with("\r\n")) {
+    text.remove_suffix(2);
+  } else if (text.ends_with('\n')) {
     text.remove_suffix(1);
   }
   const size_t end = text.find('\n');
-  if (!ReadVersion(text.substr(0, end), problem)) {
+  std::string_view versionLine = text.substr(0, end);
+  if (end != std::string_view::npos && versionLine.ends_with('\r')) {
+    versionLine.remove_suffix(1);
+  }
+  if (!ReadVersion(versionLine, problem)) {
     return false;
   }
   if (end == std::string_view::npos) {

@@ -12,6 +12,9 @@ namespace grindo {
 //
 //   grindo-molax record 1
 //   12345
+//
+// Read with a UTF-8 byte-order mark at its start skipped and with CR LF line
+// ends taken as LF (a file edited on another system); written with neither.
 
 inline constexpr std::size_t kBestScoreMaxBytes = 4096;
 inline constexpr int kBestScoreVersion = 1;

@@ -19,10 +19,11 @@ class BestScoreLocalStore final : public BestScoreStore {
 
   // Missing when nothing is kept under the key; Ignored when the store
   // refuses to read, or the text is larger than kBestScoreMaxBytes or
-  // holds no good record.
+  // holds no good record: clearing the site's data starts afresh.
   BestScoreReading Load() override;
 
-  bool KeepHigher(std::uint32_t score, std::string& problem) override;
+  // Never busy: nothing else of the page runs meanwhile.
+  KeepResult KeepHigher(std::uint32_t score, std::string& problem) override;
 
  private:
   std::string key_;

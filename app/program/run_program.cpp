@@ -21,6 +21,7 @@ int RunProgram(int argc, char** argv, const UsageForm& usage, BestScoreStore& st
   const int exitCode =
       WinMain(platform::ProgramInstance(), nullptr, "", platform::ShowCommand::Default);
   CloseDemoFiles();
+  FinishBestScore();
   StopBestScore();
   return exitCode;
 }

@@ -37,6 +37,14 @@ void RegularFile::Close() {
 }
 
 OpenResult RegularFile::Open(const char* path) {
+  return OpenChecked(AT_FDCWD, path, 0);
+}
+
+OpenResult RegularFile::OpenIn(int folderFd, const char* name) {
+  return OpenChecked(folderFd, name, O_NOFOLLOW);
+}
+
+OpenResult RegularFile::OpenChecked(int folderFd, const char* path, int noFollow) {
   Close();
   if (path == nullptr) {
     errno = EINVAL;
@@ -47,15 +55,17 @@ OpenResult RegularFile::Open(const char* path) {
   // was changed in between. O_NONBLOCK keeps a FIFO that takes the name's
   // place at that moment from waiting for a writer.
   struct stat status;
-  if (StatBeforeOpen().load()(path, &status) != 0) {
+  const int looked = noFollow != 0 ? ::fstatat(folderFd, path, &status, AT_SYMLINK_NOFOLLOW)
+                                   : StatBeforeOpen().load()(path, &status);
+  if (looked != 0) {
     return OpenResult::kCannotOpen;
   }
   if (!S_ISREG(status.st_mode)) {
     return OpenResult::kNotRegular;
   }
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::openat(folderFd, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
   if (fd < 0) {
-    return OpenResult::kCannotOpen;
+    return errno == ELOOP && noFollow != 0 ? OpenResult::kNotRegular : OpenResult::kCannotOpen;
   }
   if (::fstat(fd, &status) != 0) {
     const int error = errno;

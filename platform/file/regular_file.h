@@ -32,6 +32,9 @@ class RegularFile {
   // Anything but a regular file is refused at once, before it is opened, and
   // nothing is created. A file open before is closed first.
   OpenResult Open(const char* path);
+  // Opens `name` in the folder open as folderFd, as Open does but never
+  // following a symbolic link there: a link is kNotRegular.
+  OpenResult OpenIn(int folderFd, const char* name);
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }
@@ -50,6 +53,8 @@ class RegularFile {
   bool Failed() const { return failed_; }
 
  private:
+  OpenResult OpenChecked(int folderFd, const char* path, int noFollow);
+
   int fd_ = -1;
   std::uint64_t size_ = 0;
   bool failed_ = false;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -13,6 +14,17 @@ namespace grindo {
 namespace platform::file {
 
 namespace {
+
+int RenameInFolder(int folderFd, const char* from, const char* to) {
+  return ::renameat(folderFd, from, folderFd, to);
+}
+
+constexpr ReplaceCalls kSystemCalls = {&::fsync, &RenameInFolder};
+
+std::atomic<const ReplaceCalls*>& Calls() {
+  static std::atomic<const ReplaceCalls*> calls{&kSystemCalls};
+  return calls;
+}
 
 constexpr mode_t kNewFolderMode = 0700;
 constexpr mode_t kNewFileMode = 0644;
@@ -50,10 +62,11 @@ bool WriteAll(int fd, std::string_view contents) {
 }
 
 // Writes and flushes the new file; false with errno set, the file closed.
-bool WriteNewFile(const std::string& path, std::string_view contents, const char*& step) {
+bool WriteNewFile(int folderFd, const std::string& name, std::string_view contents,
+                  const char*& step) {
   step = "cannot create the new file";
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+  const int fd = ::openat(folderFd, name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
   if (fd < 0) {
     return false;
   }
@@ -61,7 +74,7 @@ bool WriteNewFile(const std::string& path, std::string_view contents, const char
   if (!WriteAll(fd, contents)) {
     step = "cannot write the new file";
     done = false;
-  } else if (::fsync(fd) != 0) {
+  } else if (Calls().load()->flush(fd) != 0) {
     step = "cannot flush the new file";
     done = false;
   }
@@ -74,17 +87,9 @@ bool WriteNewFile(const std::string& path, std::string_view contents, const char
   return done;
 }
 
-bool FlushFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
+bool FlushFolder(int folderFd) {
   // Some file systems cannot flush a folder at all; the rename stands.
-  const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
-  const int savedErrno = errno;
-  ::close(fd);
-  errno = savedErrno;
-  return flushed;
+  return Calls().load()->flush(folderFd) == 0 || errno == EINVAL;
 }
 
 bool FailToMake(const std::string& folder, std::string& problem) {
@@ -114,29 +119,33 @@ bool MakeFolders(const std::string& path, std::string& problem) {
   return true;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view contents, std::string& problem,
-                 void (*beforeRename)()) {
-  const std::string newPath = path + ".new";
-  if (::unlink(newPath.c_str()) != 0 && errno != ENOENT) {
+void SetReplaceCalls(const ReplaceCalls* calls) {
+  Calls() = calls != nullptr ? calls : &kSystemCalls;
+}
+
+bool ReplaceFile(const OwnFolder& folder, const std::string& name, std::string_view contents,
+                 std::string& problem) {
+  const int folderFd = folder.Descriptor();
+  const std::string newName = name + ".new";
+  if (::unlinkat(folderFd, newName.c_str(), 0) != 0 && errno != ENOENT) {
     return Fail(problem, "cannot remove the new file left over");
   }
   const char* step = nullptr;
-  if (!WriteNewFile(newPath, contents, step)) {
+  if (!WriteNewFile(folderFd, newName, contents, step)) {
     const int savedErrno = errno;
-    ::unlink(newPath.c_str());
+    ::unlinkat(folderFd, newName.c_str(), 0);
     errno = savedErrno;
     return Fail(problem, step);
   }
-  if (beforeRename != nullptr) {
-    beforeRename();
-  }
-  if (::rename(newPath.c_str(), path.c_str()) != 0) {
+  // Only a new file flushed whole is put in place, and the rename itself
+  // lasts once the folder is flushed.
+  if (Calls().load()->rename(folderFd, newName.c_str(), name.c_str()) != 0) {
     const int savedErrno = errno;
-    ::unlink(newPath.c_str());
+    ::unlinkat(folderFd, newName.c_str(), 0);
     errno = savedErrno;
     return Fail(problem, "cannot put the new file in place");
   }
-  if (!FlushFolder(FolderOf(path))) {
+  if (!FlushFolder(folderFd)) {
     return Fail(problem, "cannot flush the folder");
   }
   return true;
@@ -146,21 +155,41 @@ FileLock::~FileLock() {
   Release();
 }
 
-bool FileLock::Acquire(const std::string& lockPath, std::string& problem) {
+LockResult FileLock::TryAcquire(const OwnFolder& folder, const std::string& name,
+                                std::string& problem) {
   Release();
-  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+  // The kind first, so that a device in its place is never even opened.
+  const EntryKind kind = KindOf(folder, name.c_str());
+  if (kind == EntryKind::kSymbolicLink || kind == EntryKind::kOther) {
+    problem = std::string("the lock file is ") + RefusedKindText(kind);
+    return LockResult::kFailed;
+  }
+  fd_ = ::openat(folder.Descriptor(), name.c_str(),
+                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewFileMode);
   if (fd_ < 0) {
-    return Fail(problem, "cannot open the lock file");
+    Fail(problem, "cannot open the lock file");
+    return LockResult::kFailed;
   }
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      const int savedErrno = errno;
-      Release();
-      errno = savedErrno;
-      return Fail(problem, "cannot lock the lock file");
+  struct stat status;
+  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    Release();
+    problem = "the lock file is not a regular file";
+    return LockResult::kFailed;
+  }
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int reason = errno;
+    if (reason == EINTR) {
+      continue;
     }
+    Release();
+    if (reason == EWOULDBLOCK) {
+      return LockResult::kHeld;
+    }
+    errno = reason;
+    Fail(problem, "cannot lock the lock file");
+    return LockResult::kFailed;
   }
-  return true;
+  return LockResult::kTaken;
 }
 
 void FileLock::Release() {

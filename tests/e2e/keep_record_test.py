@@ -4,14 +4,17 @@ window manager.
 A kept score of 90817 is shown on the title screen with --keep-record and
 not without it; then, from no kept score at all, a real game is played to
 its end (space, then the hero waits at its start until the ghosts have
-taken every life: about 80 seconds), the title screen shows its score and
-the record file holds it, and the program started again with
---keep-record shows that score from its first title frame. Every score is
-read off the screen.
+taken every life: about 80 seconds) while another process holds
+record.lock: the title screen shows its score, the frames go on (space
+starts the next game), and Escape ends the program within a moment with
+one line that the score was not kept. With the lock let go, a program
+started with --keep-record then finds nothing kept. Every score is read off
+the screen.
 
 Usage: keep_record_test.py GAME_BINARY
 """
 
+import fcntl
 import os
 
 from e2e_folders import copy_data
@@ -106,7 +109,12 @@ def seeded(runs):
 
 def played(runs):
     state = os.path.join(runs.scratch, "played")
-    path = os.path.join(state, "grindo-molax", "record")
+    folder = os.path.join(state, "grindo-molax")
+    path = os.path.join(folder, "record")
+    os.makedirs(folder, mode=0o700)
+    # Another program holds the lock through the game's end.
+    lock = open(path + ".lock", "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
     # The long wait for the game's end sleeps between frames instead of
     # keeping a processor busy: the same frames, the test machine's cores
     # free for the other tests meanwhile.
@@ -124,14 +132,22 @@ def played(runs):
         score = runs.wait_for_title(GAME_OVER_WITHIN, "the game did not end", 1.0)
         if score < 1:
             fail(f"the game ended with a record of {score}: it scored nothing")
-        with open(path) as kept:
-            expect("the kept file after the game", kept.read(), record_text(score))
+        # The new best waits for the lock; the frames do not.
+        runs.xserver.key("space")
+        if not wait_until(lambda: title_record.title_record(
+                runs.xserver.screenshot(), runs.shapes) is None, 5, 0.1):
+            fail("with the lock held, space started no next game: the frames stopped")
         end_with_escape(game, runs.xserver, 5, window)
-        expect("what the game said", said_by_game(game.stderr()), [])
+        expect("what the game said at its end with the lock held",
+               said_by_game(game.stderr()),
+               [f"grindo-molax: cannot keep the best score: {path}.lock: held by another "
+                f"program for more than 1000 ms; {score} is not kept"])
+    expect("a record kept through a held lock", os.path.exists(path), False)
+    lock.close()
     shown, said = runs.title_of_one_run(state, "--keep-record")
-    expect("the title's record when started again", shown, score)
+    expect("the title's record when started again", shown, 0)
     expect("what the game said when started again", said, [])
-    print(f"PASS: a kept 90817 shown; a game of {score} points kept and shown again")
+    print(f"PASS: a kept 90817 shown; a game of {score} points never waited for a held lock")
 
 
 def main():

@@ -66,7 +66,9 @@ TEST_F(BestScoreLocalTest, AStorageThatRefusesToBeReadIsIgnored) {
   const std::string said = Start(store);
 
   EXPECT_EQ(gameState.record, 0u);
-  EXPECT_EQ(said, kSaidFor + "refused by the test\n");
+  EXPECT_EQ(said, kSaidFor +
+                      "refused by the test; it stays as it is and no new best is kept (clear the "
+                      "site's data to start afresh)\n");
   EXPECT_EQ(Kept(), BestScoreText(9)) << "reading changed what is kept";
 }
 

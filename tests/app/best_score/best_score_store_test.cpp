@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,9 @@ class FileSide {
   }
   // Where the lines about it say it is.
   std::string Where() const { return path_; }
+  static std::string Afresh() {
+    return "it stays as it is and no new best is kept (remove the file to start afresh)";
+  }
   // Everything in the scratch folder, each file with its text.
   std::string Snapshot() const {
     std::vector<std::string> names;
@@ -79,6 +83,9 @@ class LocalSide {
   void Put(const std::string& text) { headless::SetLocalText(kBestScoreLocalKey, text); }
   std::optional<std::string> Kept() const { return headless::LocalText(kBestScoreLocalKey); }
   std::string Where() const { return "local storage key " + std::string(kBestScoreLocalKey); }
+  static std::string Afresh() {
+    return "it stays as it is and no new best is kept (clear the site's data to start afresh)";
+  }
   std::string Snapshot() const { return Kept().value_or("(nothing)"); }
   void WatchAccess() {
     headless::ClearCallLog();
@@ -159,6 +166,14 @@ const std::vector<TextCase> kTextCases = {
     {"no score line", "grindo-molax record 1\n", 0, "it holds no score line"},
     {"another line", Kept(5) + "6\n", 0, "it holds more than two lines"},
     {"wrong version", "grindo-molax record 2\n5\n", 0, "it is of another version than 1"},
+    {"a later version", "grindo-molax record 17\n99999\n", 0, "it is of another version than 1"},
+    // Written by an editor of another system: the same text.
+    {"CR LF line ends", "grindo-molax record 1\r\n4321\r\n", 4321, ""},
+    {"CR LF, without the last end of line", "grindo-molax record 1\r\n4321", 4321, ""},
+    {"a lone CR in the score", "grindo-molax record 1\n43\r21\n", 0,
+     "the score is not a whole number"},
+    {"a CR ending the score line alone", "grindo-molax record 1\n4321\r", 0,
+     "the score is not a whole number"},
     {"no version", "grindo-molax record\n5\n", 0, "the first line is not 'grindo-molax record 1'"},
 };
 
@@ -179,7 +194,7 @@ TYPED_TEST(BestScoreStoreTest, ATableOfKeptTexts) {
     EXPECT_EQ(gameState.record, c.record);
     EXPECT_EQ(said, c.what.empty() ? ""
                                    : "grindo-molax: ignoring the kept best score: " + side.Where() +
-                                         ": " + c.what + "\n");
+                                         ": " + c.what + "; " + side.Afresh() + "\n");
     EXPECT_EQ(side.Snapshot(), before) << "reading changed what is kept";
     EXPECT_EQ(side.Kept(), c.text);
     StopBestScore();
@@ -211,16 +226,48 @@ TYPED_TEST(BestScoreStoreTest, NothingIsReadOrWrittenUnlessAskedForNorWhileADemo
   }
 }
 
-TYPED_TEST(BestScoreStoreTest, AnIgnoredTextStaysUntilANewBestAndALowerOneReplacesNothing) {
-  this->side.Put("grindo-molax record 1\n-5\n");
-  ASSERT_NE(this->Start(), "");
+// A text this version cannot read (a later version's, a player's own) is
+// never replaced: not at a new best, not at the end, whatever score beats
+// it. Only a text this version read is.
+TYPED_TEST(BestScoreStoreTest, ATextThisVersionCannotReadIsNeverReplaced) {
+  for (const char* text : {"grindo-molax record 2\n99999\n", "grindo-molax record 1\n-5\n"}) {
+    SCOPED_TRACE(text);
+    TypeParam side;
+    side.Put(text);
+    ResetGameState();
+    ASSERT_NE(test::StartBestScoreSaying(side.store()), "");
 
-  EXPECT_EQ(this->EndGameWith(0), "");
-  EXPECT_EQ(this->side.Kept(), "grindo-molax record 1\n-5\n");
+    EXPECT_EQ(this->EndGameWith(113), "") << "a line at a new best";
+    EXPECT_EQ(this->EndGameWith(100000), "");
+    FinishBestScore(std::chrono::milliseconds(0));
+    EXPECT_EQ(side.Kept(), text);
+    EXPECT_EQ(gameState.record, 100000u) << "the title shows the new best all the same";
+    StopBestScore();
+  }
+}
+
+// One that another copy (another tab) leaves meanwhile is left too: the
+// store refuses to replace it, naming it.
+TYPED_TEST(BestScoreStoreTest, ATextLeftMeanwhileThatCannotBeReadIsLeftToo) {
+  ASSERT_EQ(this->Start(), "");
+  this->side.Put("grindo-molax record 2\n5\n");
+  EXPECT_EQ(this->EndGameWith(30),
+            "grindo-molax: cannot keep the best score: " + this->side.Where() +
+                ": it is of another version than 1; " + this->side.Afresh() + "\n");
+  EXPECT_EQ(this->side.Kept(), "grindo-molax record 2\n5\n");
+}
+
+// A text this version read is replaced by a new best, exactly by its own
+// text (CR LF ends and all replaced), and never by a lower one.
+TYPED_TEST(BestScoreStoreTest, AReadTextIsReplacedByANewBestOnly) {
+  this->side.Put("grindo-molax record 1\r\n3\r\n");
+  ASSERT_EQ(this->Start(), "");
+  ASSERT_EQ(gameState.record, 3u);
+
   EXPECT_EQ(this->EndGameWith(3), "");
-  EXPECT_EQ(this->side.Kept(), Kept(3));
+  EXPECT_EQ(this->side.Kept(), "grindo-molax record 1\r\n3\r\n");
   EXPECT_EQ(this->EndGameWith(30), "");
-  EXPECT_EQ(this->side.Kept(), Kept(30));
+  EXPECT_EQ(this->side.Kept(), "grindo-molax record 1\n30\n");
   EXPECT_EQ(this->EndGameWith(20), "");
   EXPECT_EQ(this->side.Kept(), Kept(30)) << "a lower score replaced the best";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class FakeStore final : public BestScoreStore {
  public:
   BestScoreReading reading;
   bool keeps = true;    // what KeepHigher answers
+  bool busy = false;    // another copy holds it (before `keeps` counts)
   std::string problem;  // said when it does not keep
   int loads = 0;
   std::vector<std::uint32_t> asked;  // every KeepHigher's score
@@ -28,12 +30,16 @@ class FakeStore final : public BestScoreStore {
     ++loads;
     return reading;
   }
-  bool KeepHigher(std::uint32_t score, std::string& said) override {
+  KeepResult KeepHigher(std::uint32_t score, std::string& said) override {
     asked.push_back(score);
+    if (busy) {
+      said = "where.lock: held";
+      return KeepResult::kBusy;
+    }
     if (!keeps) {
       said = problem;
     }
-    return keeps;
+    return keeps ? KeepResult::kKept : KeepResult::kRefused;
   }
 };
 
@@ -122,12 +128,56 @@ TEST_F(BestScoreWatchTest, OnlyARiseOfTheRecordIsHandedToTheStore) {
   EXPECT_EQ(store.asked, (std::vector<std::uint32_t>{20, 35}));
 }
 
-TEST_F(BestScoreWatchTest, AStoreWithoutAPlaceIsNeverAskedToKeep) {
-  store.reading = {BestScoreStatus::kUnavailable, 0, "no place"};
-  ASSERT_NE(Start(), "");
+// Neither a store without a place of its own nor one holding a score this
+// version cannot read is ever asked to keep: what is there stays.
+TEST_F(BestScoreWatchTest, AnUnusableStoreIsNeverAskedToKeep) {
+  for (const BestScoreStatus status : {BestScoreStatus::kUnavailable, BestScoreStatus::kIgnored}) {
+    store = FakeStore{};
+    store.reading = {status, 0, "P: why"};
+    ASSERT_NE(Start(), "");
 
-  EXPECT_EQ(EndGameWith(10), "");
+    EXPECT_EQ(EndGameWith(10), "") << "a line at a new best";
+    FinishBestScore(std::chrono::milliseconds(0));
+    EXPECT_TRUE(store.asked.empty());
+    StopBestScore();
+    ResetGameState();
+  }
+}
+
+// A busy store (another copy holds its lock) is tried again at each later
+// frame without a word, the record waiting, until it keeps it.
+TEST_F(BestScoreWatchTest, ABusyStoreIsTriedAgainAtLaterFrames) {
+  ASSERT_EQ(Start(), "");
+  store.busy = true;
+
+  EXPECT_EQ(EndGameWith(20), "");
+  EXPECT_EQ(EndGameWith(20), "");
+  store.busy = false;
+  EXPECT_EQ(EndGameWith(20), "");
+  EXPECT_EQ(EndGameWith(20), "") << "tried again once kept";
+  EXPECT_EQ(store.asked, (std::vector<std::uint32_t>{20, 20, 20}));
+}
+
+// An orderly end tries a waiting record for a moment, then gives it up with
+// one line; a record that is not waiting is not tried at all.
+TEST_F(BestScoreWatchTest, AnOrderlyEndTriesAWaitingRecordForAMomentThenSaysSo) {
+  ASSERT_EQ(Start(), "");
+  testing::internal::CaptureStderr();
+  FinishBestScore(std::chrono::milliseconds(0));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(store.asked.empty());
+
+  store.busy = true;
+  EXPECT_EQ(EndGameWith(20), "");
+  testing::internal::CaptureStderr();
+  FinishBestScore(std::chrono::milliseconds(30));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "grindo-molax: cannot keep the best score: where.lock: held for more than 30 ms; 20 "
+            "is not kept\n");
+  EXPECT_GT(store.asked.size(), 2u) << "not tried again while it waited";
+  const size_t tries = store.asked.size();
+  FinishBestScore(std::chrono::milliseconds(30));
+  EXPECT_EQ(store.asked.size(), tries) << "a record given up tried again";
 }
 
 // The first refusal is said, later ones not; each new best is tried again.

@@ -56,7 +56,9 @@ module.exports = [
      const told = bad.lines.filter((line) => line.includes('kept best score'));
      expect(told.length === 1 && told[0] === 'grindo-molax: ignoring the kept best score: ' +
                                               'local storage key grindo-molax-record: the ' +
-                                              'score is negative',
+                                              'score is negative; it stays as it is and no ' +
+                                              'new best is kept (clear the site\'s data to ' +
+                                              'start afresh)',
             `a bad kept text: the console said ${JSON.stringify(told)}`);
    }],
 ];
