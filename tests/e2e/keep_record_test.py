@@ -5,11 +5,12 @@ A kept score of 90817 is shown on the title screen with --keep-record and
 not without it; then, from no kept score at all, a real game is played to
 its end (space, then the hero waits at its start until the ghosts have
 taken every life: about 80 seconds) while another process holds
-record.lock: the title screen shows its score, the frames go on (space
-starts the next game), and Escape ends the program within a moment with
-one line that the score was not kept. With the lock let go, a program
-started with --keep-record then finds nothing kept. Every score is read off
-the screen.
+record.lock: the title screen shows its score and the frames go on (space
+starts the next game) with nothing kept; once the lock is let go the score
+is kept at a later frame, Escape ends the program with nothing said, and
+the program started again with --keep-record shows that score from its
+first title frame. (An end while the lock is still held is the file
+store's own tests'.) Every score is read off the screen.
 
 Usage: keep_record_test.py GAME_BINARY
 """
@@ -107,12 +108,20 @@ def seeded(runs):
         expect("the kept file after both runs", kept.read(), record_text(SEEDED))
 
 
+def kept_text(path):
+    try:
+        with open(path) as kept:
+            return kept.read()
+    except FileNotFoundError:
+        return None
+
+
 def played(runs):
     state = os.path.join(runs.scratch, "played")
     folder = os.path.join(state, "grindo-molax")
     path = os.path.join(folder, "record")
     os.makedirs(folder, mode=0o700)
-    # Another program holds the lock through the game's end.
+    # Another program holds the lock through the game's end and after.
     lock = open(path + ".lock", "w")
     fcntl.flock(lock, fcntl.LOCK_EX)
     # The long wait for the game's end sleeps between frames instead of
@@ -137,17 +146,17 @@ def played(runs):
         if not wait_until(lambda: title_record.title_record(
                 runs.xserver.screenshot(), runs.shapes) is None, 5, 0.1):
             fail("with the lock held, space started no next game: the frames stopped")
+        expect("a best score kept through a held lock", os.path.exists(path), False)
+        # Let go, the lock is the game's at a later frame.
+        lock.close()
+        if not wait_until(lambda: kept_text(path) == record_text(score), 5, 0.1):
+            fail(f"the lock let go, {score} was never kept: {kept_text(path)!r}")
         end_with_escape(game, runs.xserver, 5, window)
-        expect("what the game said at its end with the lock held",
-               said_by_game(game.stderr()),
-               [f"grindo-molax: cannot keep the best score: {path}.lock: held by another "
-                f"program for more than 1000 ms; {score} is not kept"])
-    expect("a record kept through a held lock", os.path.exists(path), False)
-    lock.close()
+        expect("what the game said", said_by_game(game.stderr()), [])
     shown, said = runs.title_of_one_run(state, "--keep-record")
-    expect("the title's record when started again", shown, 0)
+    expect("the title's record when started again", shown, score)
     expect("what the game said when started again", said, [])
-    print(f"PASS: a kept 90817 shown; a game of {score} points never waited for a held lock")
+    print(f"PASS: a kept 90817 shown; a game of {score} points kept once a held lock was let go, and shown again")
 
 
 def main():
