@@ -150,3 +150,64 @@ module.exports = [
     return `RMS ${level.toFixed(3)} after the tab came back`;
   }],
 ];
+
+// A whole game to game over, played into the page frame by frame (each
+// line's keys posted within the frame before it, as the recording has
+// them), so that its new best score is the replay's; a new page of the same
+// browser then reads it back and shows it.
+module.exports.push(
+    ['a best score kept by one page is shown by the next', async (t) => {
+      const fs = require('fs');
+      const path = require('path');
+      const {Page, kBestScoreKey} = require('../lib/page.js');
+      const {compareWithReplay} = require('../lib/expect.js');
+      const fixture = path.join(__dirname, '../../replay/game_over');
+      const trace = fs.readFileSync(fixture + '.trace.jsonl', 'utf8').trim().split('\n')
+                        .map((line) => JSON.parse(line));
+      const over = trace.findIndex((record) => record.record > 0);
+      const best = trace[over].record;
+      // Up to the title that keeps the new best, before the next game starts.
+      const script = letters(fs.readFileSync(fixture + '.script', 'utf8')).slice(0, over + 2);
+      const page = await t.openPage('?keep-record');
+      await page.waitForFrames(10);
+      await page.page.evaluate((lines) => {
+        const codes = {S: [32, 1], L: [37, 1], U: [38, 1], R: [39, 1], D: [40, 1], x: [16, 0]};
+        // Each refresh runs the frame the page counts next: the lines up to
+        // it are posted before it.
+        let next = 0;
+        let base = -1;
+        const refresh = Module.grindoPage.refresh;
+        Module.grindoPage.refresh = function(...args) {
+          refresh.apply(this, args);
+          const frame = Module._grindo_web_frames();
+          base = base < 0 ? frame : base;
+          for (; next <= frame - base && next < lines.length; ++next) {
+            for (const letter of lines[next]) {
+              if (letter in codes) {
+                Module._grindo_web_key(codes[letter][0], codes[letter][1], 0, 0, 0);
+              }
+            }
+          }
+        };
+      }, script);
+      const kept = `grindo-molax record 1\n${best}\n`;
+      await page.waitFor(`the best score ${best} kept`,
+                         (w) => localStorage.getItem(w.key) === w.kept,
+                         {key: kBestScoreKey, kept}, over / 60 + 10);
+
+      const second = new Page(page.context, await page.context.newPage(), []);
+      await second.page.goto(new URL('?keep-record', page.page.url()).href, {timeout: 15000});
+      await second.waitForFrames(30);
+      const picture = await second.picture();
+      // The record's digits (ending at x 452 on the glyphs' row at y 240)
+      // are those of the title that first showed the new best.
+      const replay = t.desktop.replayFrames(script.join('\n') + '\n', 'best-kept');
+      const differing = compareWithReplay('the title', picture, replay.frame(over + 1))
+                            .filter((p) => p.x >= 436 - 4 * 16 && p.x < 436 + 16 && p.y >= 240 &&
+                                           p.y < 240 + 16);
+      expect(differing.length === 0, `the new page's record differs in ${differing.length} ` +
+                                     `pixels from the title that kept ${best}`);
+      expectNoErrors(page);
+      expectNoErrors(second);
+      return `${best} kept at frame ${over} and shown by a new page`;
+    }]);
