@@ -1,6 +1,5 @@
 #include <emscripten.h>
 
-#include "platform/common/key_message.h"
 #include "platform/common/message_queue.h"
 #include "platform/frame_yield.h"
 #include "platform/web/web_clock.h"
@@ -87,22 +86,19 @@ void WaitForMessageUntil(DeadlineClock /*clock*/, std::int64_t /*deadline*/) {
 
 using grindo::platform::MessageId;
 
-// Called by the page for each key event it takes; its message is the shared
-// rule's (common/key_message.h). Alt+Enter switches the browser's full
-// screen as its key-down is queued (within the key press, as the browser
-// requires). F11 is the browser's own.
+// Called by the page for each key event it takes (common/key_message.h by
+// way of web_keys.h). Alt+Enter switches the browser's full screen as its
+// key-down is queued (within the key press, as the browser requires).
 extern "C" EMSCRIPTEN_KEEPALIVE void grindo_web_key(int keyCode, int down, int repeat, int alt,
                                                     int ctrl) {
-  namespace platform = grindo::platform;
-  const std::uintptr_t virtualKey = platform::web::VirtualKeyOfKeyCode(keyCode);
-  if (virtualKey == 0) {
+  namespace web = grindo::platform::web;
+  const web::BrowserKeyMessage key =
+      web::MessageOfBrowserKey({keyCode, down != 0, repeat != 0, alt != 0, ctrl != 0});
+  if (key.virtualKey == 0) {
     return;
   }
-  const platform::common::KeyMessage key =
-      platform::common::KeyMessageOf({virtualKey, down != 0, repeat != 0, alt != 0, ctrl != 0});
-  const platform::Message message{&platform::web::TheWindow(), key.id, virtualKey, key.lParam};
-  platform::web::Post(key.id, virtualKey, key.lParam);
-  if (message.id == MessageId::SystemKeyDown && platform::SwitchesWindowMode(message)) {
+  web::Post(key.message.id, key.virtualKey, key.message.lParam);
+  if (key.switchesFullScreen) {
     grindo_page_toggle_full_screen();
   }
 }

@@ -220,6 +220,17 @@ const cases = [
         'exact', [1280, 960]],
        ['900 x 700 at 150 %: twice', {viewport: {width: 900, height: 700},
                                        deviceScaleFactor: 1.5}, 'exact', [1280 / 1.5, 960 / 1.5]],
+       // Either side of each threshold: twice the picture, and the largest
+       // whole factor against 90 % of the largest fit (1.111 and 2.222 times).
+       // [window, the picture in CSS px, what it is]
+       ...[[[1279, 959], [1278, 959], 'all'], [[1280, 960], [1280, 960], 'twice'],
+           [[1000, 750], [1000, 750], 'all, 1.56 times'], [[1200, 900], [1200, 900], 'all'],
+           [[711, 533], [640, 480], 'once'], [[712, 534], [712, 534], 'all'],
+           [[1422, 1066], [1280, 960], 'twice'], [[1424, 1068], [1424, 1068], 'all'],
+           [[600, 450], [600, 450], 'all, smaller than the picture']].map(
+           ([[width, height], size, what]) => [`${width} x ${height}: ${what}`,
+                                               {viewport: {width, height}, deviceScaleFactor: 1},
+                                               'exact', size]),
      ];
      const seen = [];
      for (const [label, device, along, wanted] of viewports) {
