@@ -9,6 +9,6 @@
 const {main} = require('./lib/runner.js');
 
 const kSubjects = ['picture', 'keys', 'sound', 'music', 'loading', 'options', 'timing', 'end',
-                   'best_score'];
+                   'play_again', 'best_score', 'mute_control'];
 
 main(kSubjects.flatMap((subject) => require(`./cases/${subject}.js`)));
