@@ -26,6 +26,10 @@ set(GRINDO_WEB_LINK_OPTIONS
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sEXIT_RUNTIME=1
+    # A factory, createGrindoMolax(Module): the page starts the program anew
+    # (Play again) as a fresh instance, every global of the game new.
+    -sMODULARIZE=1
+    -sEXPORT_NAME=createGrindoMolax
     "-sEXPORTED_FUNCTIONS=['_main','_grindo_web_key','_grindo_web_event','_grindo_web_mix','_grindo_web_frames','_grindo_web_flush_recording','_grindo_web_touch_down','_grindo_web_touch_move','_grindo_web_touch_up','_grindo_web_waits_for_space']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
 foreach(library ${GRINDO_WEB_LIBRARIES})
@@ -45,7 +49,7 @@ foreach(demo ${GRINDO_DEMO_NAMES})
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/grindo-page.js.in
                ${GRINDO_WEB_SITE_DIR}/grindo-page.js @ONLY)
-foreach(page_file index.html touch.js offline.js manifest.json)
+foreach(page_file index.html touch.js offline.js mute.js manifest.json)
   configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/${page_file}
                  ${GRINDO_WEB_SITE_DIR}/${page_file} COPYONLY)
 endforeach()

@@ -28,9 +28,10 @@ std::string PageUsageText(const std::string& /*settingsPath*/,
       "For example ?mute&play=demos/level_clear.script plays the demo\n"
       "silently. The page fits the picture to the browser window, waits\n"
       "for each refresh of the display and reads the game's files from\n"
-      "its site, so the desktop's other options are not for it, and there\n"
-      "is no settings file. With ?keep-record the best score is kept in\n"
-      "this browser's storage for this site.\n";
+      "its site, so the desktop's other options are not for it (they and\n"
+      "any other parameter are ignored), and there is no settings file.\n"
+      "The best score is kept in this browser's storage for this site\n"
+      "unless the address says ?no-keep-record.\n";
   return text;
 }
 

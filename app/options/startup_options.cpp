@@ -44,7 +44,7 @@ bool WriteAll(std::FILE* stream, const std::string& text) {
 
 StartupOptions ReadStartupOptions(const UsageForm& usage, const std::vector<std::string>& arguments,
                                   const char* xdgConfigHome, const char* home,
-                                  const char* xdgStateHome) {
+                                  const char* xdgStateHome, const Options& defaults) {
   const std::string settingsPath = SettingsFilePath(xdgConfigHome, home);
   // The first reading only checks the command line and answers --help and
   // --version; the second lays it over the settings file.
@@ -62,6 +62,7 @@ StartupOptions ReadStartupOptions(const UsageForm& usage, const std::vector<std:
       break;
   }
   StartupOptions result;
+  result.options = defaults;
   std::string error;
   if (!settingsPath.empty() && !ReadSettingsFile(settingsPath, result.options, error)) {
     return Ends(kExitBadOptions, {}, kProgram + platform::PrintableText(error) + "\n");
@@ -90,10 +91,11 @@ bool EnterDataFolder(Options& options, std::string& error) {
   return true;
 }
 
-int ApplyStartupOptions(int argc, char** argv, const UsageForm& usage) {
+int ApplyStartupOptions(int argc, char** argv, const UsageForm& usage, const Options& defaults) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  StartupOptions startup = ReadStartupOptions(usage, arguments, std::getenv("XDG_CONFIG_HOME"),
-                                              std::getenv("HOME"), std::getenv("XDG_STATE_HOME"));
+  StartupOptions startup =
+      ReadStartupOptions(usage, arguments, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
+                         std::getenv("XDG_STATE_HOME"), defaults);
   if (startup.exitCode != kStartTheGame) {
     WriteAll(stderr, startup.error);
     if (!WriteAll(stdout, startup.out)) {

@@ -24,10 +24,12 @@ struct StartupOptions {
 // the command line over that. A fault gives one line naming it, plus for the
 // command line a hint to --help, and exit code 2. The usage and the hint
 // are `usage`'s; xdgStateHome only tells --help where a kept best score
-// would be.
+// would be. `defaults` are the program's own (the page keeps the best score
+// unless asked not to).
 StartupOptions ReadStartupOptions(const UsageForm& usage, const std::vector<std::string>& arguments,
                                   const char* xdgConfigHome, const char* home,
-                                  const char* xdgStateHome = nullptr);
+                                  const char* xdgStateHome = nullptr,
+                                  const Options& defaults = Options{});
 
 // With a data folder given, makes the --record and --play paths absolute (from
 // the current folder) and enters the data folder. Returns false, with one line
@@ -37,6 +39,7 @@ bool EnterDataFolder(Options& options, std::string& error);
 // For main: reads the command line and the settings file into `options` and
 // enters the data folder, printing what the player asked for or what is wrong.
 // Returns kStartTheGame, or the exit code when the program ends here.
-int ApplyStartupOptions(int argc, char** argv, const UsageForm& usage);
+int ApplyStartupOptions(int argc, char** argv, const UsageForm& usage,
+                        const Options& defaults = Options{});
 
 }  // namespace grindo

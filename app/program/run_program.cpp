@@ -8,8 +8,9 @@
 
 namespace grindo {
 
-int RunProgram(int argc, char** argv, const UsageForm& usage, BestScoreStore& store) {
-  const int optionsExit = ApplyStartupOptions(argc, argv, usage);
+int RunProgram(int argc, char** argv, const UsageForm& usage, BestScoreStore& store,
+               const Options& defaults) {
+  const int optionsExit = ApplyStartupOptions(argc, argv, usage, defaults);
   if (optionsExit != kStartTheGame) {
     return optionsExit;
   }

@@ -28,6 +28,9 @@ void grindo_page_close_sound();
 // Lays the text over the picture and writes it to the console.
 void grindo_page_show_message(const char* text, const char* title);
 
+// Writes the line to the browser's console as information, not on the page.
+void grindo_page_note(const char* line);
+
 // Switches the browser's full screen on or off (within a key press).
 void grindo_page_toggle_full_screen();
 

@@ -38,6 +38,9 @@ mergeInto(LibraryManager.library, {
   grindo_page_show_message: function(text, title) {
     Module.grindoPage.showMessage(UTF8ToString(text), UTF8ToString(title));
   },
+  grindo_page_note: function(line) {
+    console.info(UTF8ToString(line));
+  },
   grindo_page_toggle_full_screen: function() {
     Module.grindoPage.toggleFullScreen();
   },

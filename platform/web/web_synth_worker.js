@@ -30,6 +30,11 @@ function log(level, text) {
   self.postMessage({type: 'log', level: level, text: text});
 }
 
+// The page tells the player, once, that the music will not come.
+function fontFailed(why) {
+  self.postMessage({type: 'failed', why: why});
+}
+
 function loadFluid() {
   if (fluidLoading) {
     return;
@@ -38,7 +43,7 @@ function loadFluid() {
   const failed = function(why) {
     fluidFailed = true;
     log('warn', 'music: FluidSynth could not be loaded (' + why + '); the music is silent');
-    self.postMessage({type: 'failed'});
+    self.postMessage({type: 'failed', why: 'the synthesizer could not be loaded (' + why + ')'});
   };
   try {
     importScripts('fluidsynth.js');
@@ -92,6 +97,8 @@ function loadFont(url) {
         font.failed = true;
         log('warn', 'music: no General MIDI sound font at ' + url + ' (' +
                         (e.message || String(e)) + '); the music is silent');
+        fontFailed('the sound font ' + new URL(url).pathname.replace(/^.*\//, 'soundfont/') +
+                   ' could not be loaded (' + (e.message || String(e)) + ')');
         settleAll();
       });
 }
@@ -169,6 +176,7 @@ function loadFontInto(s, bytes) {
     fluid.FS.writeFile(path, bytes);
   } catch (e) {
     log('warn', 'music: the sound font does not fit (' + e + '); the music is silent');
+    fontFailed('the sound font does not fit in memory');
     return -1;
   }
   const id = fluid.ccall('fluid_synth_sfload', 'number', ['number', 'string', 'number'],
@@ -177,6 +185,7 @@ function loadFontInto(s, bytes) {
   if (id < 0) {
     log('warn', 'music: the sound font at ' + s.fontUrl +
                     ' is not a sound font FluidSynth reads; the music is silent');
+    fontFailed('the sound font is damaged');
   }
   return id;
 }

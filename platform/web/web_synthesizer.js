@@ -48,6 +48,10 @@ mergeInto(LibraryManager.library, {
         GrindoSynth.failed('its thread could not start: ' + e);
         return null;
       }
+      // The page ends the thread with the program (the page may start another).
+      if (Module.grindoPage && Module.grindoPage.ownWorker) {
+        Module.grindoPage.ownWorker(GrindoSynth.worker);
+      }
       GrindoSynth.worker.onmessage = GrindoSynth.receive;
       GrindoSynth.worker.onerror = function(event) {
         event.preventDefault();
@@ -61,16 +65,16 @@ mergeInto(LibraryManager.library, {
         console.warn('music: FluidSynth could not be loaded (' + why + '); the music is silent');
       }
       GrindoSynth.fluidFailed = true;
-      GrindoSynth.tell('grindo-music-failed');
+      GrindoSynth.tell('grindo-music-failed', 'the synthesizer could not be loaded (' + why + ')');
     },
 
     // The page learns once whether the music came (its loading line, its
     // offline copy wait for it).
     told: false,
-    tell: function(name) {
+    tell: function(name, why) {
       if (!GrindoSynth.told) {
         GrindoSynth.told = true;
-        window.dispatchEvent(new Event(name));
+        window.dispatchEvent(new CustomEvent(name, {detail: why || ''}));
       }
     },
 
@@ -80,7 +84,7 @@ mergeInto(LibraryManager.library, {
         console[m.level](m.text);
       } else if (m.type === 'failed') {
         GrindoSynth.fluidFailed = true;
-        GrindoSynth.tell('grindo-music-failed');
+        GrindoSynth.tell('grindo-music-failed', m.why);
       } else if (m.type === 'block') {
         var s = GrindoSynth.synths[m.handle];
         if (!s || m.generation !== s.generation) {

@@ -9,6 +9,6 @@
 const {main} = require('./lib/runner.js');
 
 const kSubjects = ['picture', 'keys', 'sound', 'music', 'loading', 'options', 'timing', 'end',
-                   'best_score', 'input_faults'];
+                   'play_again', 'best_score', 'mute_control', 'input_faults'];
 
 main(kSubjects.flatMap((subject) => require(`./cases/${subject}.js`)));

@@ -128,12 +128,36 @@
   }
 
   // Below the picture when there is room there, else at its sides, else
-  // only the full-screen control, in the picture's top-right corner.
+  // only the full-screen control, in the picture's top-right corner; the
+  // sound's control (mute.js) goes with the full-screen one.
   const roomNeeded = 72;
   function placeControls() {
     if (!shown) {
       return;
     }
+    placeControlsBesidePicture();
+    placeMute();
+  }
+
+  function placeMute() {
+    const mute = document.getElementById('mute');
+    if (mute === null) {
+      return;
+    }
+    const beside = fullScreen.getBoundingClientRect();
+    mute.className = 'touch-control';
+    if (fullScreen.classList.contains('corner')) {
+      mute.style.cssText = 'top:4px;right:' + (window.innerWidth - beside.left + 4) + 'px;' +
+                           'opacity:0.6';
+    } else if (fullScreen.classList.contains('below')) {
+      mute.style.cssText = 'top:' + beside.top + 'px;right:8px';
+    } else {
+      mute.style.cssText = 'top:' + (beside.bottom + 12) + 'px;left:' + beside.left + 'px;' +
+                           'width:' + beside.width + 'px';
+    }
+  }
+
+  function placeControlsBesidePicture() {
     const picture = stage.getBoundingClientRect();
     const below = window.innerHeight - picture.bottom;
     const side = picture.left;

@@ -1,7 +1,7 @@
 'use strict';
-// The kept best score in local storage: shown with ?keep-record, neither
-// read nor written without it, a bad kept text told on the console and
-// left as it is.
+// The kept best score in local storage: shown by default and with
+// ?keep-record, neither read nor written with ?no-keep-record, a bad kept
+// text told on the console and left as it is.
 const fs = require('fs');
 
 const {expect, compareWithReplay} = require('../lib/expect.js');
@@ -23,33 +23,36 @@ async function bestScoreTitle(t, query, kept, name) {
 }
 
 module.exports = [
-  ['?keep-record shows the score kept in local storage; without it nothing is read or written',
+  ['the page shows the score kept in local storage; with ?no-keep-record nothing is read or ' +
+   'written',
    async (t) => {
      const kept = 'grindo-molax record 1\n12345\n';
      // The record's five digits end with the units' glyph at x 436 on the
      // row of glyphs at y 240.
-     const shown = await bestScoreTitle(t, '?keep-record', kept, 'kept-shown');
-     expect(shown.differing.length > 0, '?keep-record: the title shows the record of 0');
-     const outside = shown.differing.filter((p) => p.x < 436 - 4 * 16 || p.x >= 436 + 16 || p.y < 240 ||
-                                                  p.y >= 240 + 16);
-     expect(outside.length === 0, `?keep-record: ${outside.length} pixels differ outside the ` +
-                                  `record's digits, first ${JSON.stringify(outside[0])}`);
-     expect(shown.stored === kept, `?keep-record changed the kept text to ${shown.stored}`);
-     expect(shown.errors.length === 0, 'the page reported: ' + shown.errors.join('; '));
+     for (const query of ['', '?keep-record', '?no-keep-record&keep-record']) {
+       const shown = await bestScoreTitle(t, query, kept, 'kept-shown' + query.length);
+       expect(shown.differing.length > 0, `'${query}': the title shows the record of 0`);
+       const outside = shown.differing.filter((p) => p.x < 436 - 4 * 16 || p.x >= 436 + 16 ||
+                                                    p.y < 240 || p.y >= 240 + 16);
+       expect(outside.length === 0, `'${query}': ${outside.length} pixels differ outside the ` +
+                                    `record's digits, first ${JSON.stringify(outside[0])}`);
+       expect(shown.stored === kept, `'${query}' changed the kept text to ${shown.stored}`);
+       expect(shown.errors.length === 0, 'the page reported: ' + shown.errors.join('; '));
+     }
 
-     for (const query of ['', '?keep-record&no-keep-record']) {
+     for (const query of ['?no-keep-record', '?keep-record&no-keep-record']) {
        const plain = await bestScoreTitle(t, query, kept, 'kept-plain' + query.length);
        expect(plain.differing.length === 0,
               `'${query}': ${plain.differing.length} pixels differ from the replay's title`);
        expect(plain.stored === kept, `'${query}': the kept text became ${plain.stored}`);
      }
 
-     const none = await bestScoreTitle(t, '?keep-record', null, 'kept-none');
+     const none = await bestScoreTitle(t, '', null, 'kept-none');
      expect(none.differing.length === 0, 'nothing kept: the title is not the replay\'s');
      expect(none.stored === null, `nothing kept: the page wrote ${none.stored}`);
      expect(none.errors.length === 0, 'the page reported: ' + none.errors.join('; '));
 
-     const bad = await bestScoreTitle(t, '?keep-record', 'grindo-molax record 1\n-5\n',
+     const bad = await bestScoreTitle(t, '', 'grindo-molax record 1\n-5\n',
                                       'kept-bad');
      expect(bad.differing.length === 0, 'a bad kept text: the title is not the replay\'s');
      expect(bad.stored === 'grindo-molax record 1\n-5\n', 'a bad kept text was replaced');

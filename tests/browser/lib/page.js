@@ -16,7 +16,7 @@ class Page {
     this.page = page;
     this.errors = [];
     this.lines = [];
-    this.missing = missing;
+    this.missing = missing;  // the files answered 404 or 403 on purpose
     page.on('pageerror', (error) => this.errors.push('page error: ' + error.message));
     // A failed load is told by its response, with its address; the site has
     // no icon, which the browser asks for on its own.
@@ -130,16 +130,26 @@ class Page {
 // `contexts` so that the runner closes it whatever becomes of the case.
 //   capture: the sound output is captured (see capture.js);
 //   missing: files the site answers with 404;
+//   refused: files the site answers with 403;
 //   kept: the text local storage holds under the best score's key before the
-//         program starts (nothing when null or not given).
+//         program starts (nothing when null or not given);
+//   init: a function run in the page before its scripts (addInitScript);
+//   javaScript: false opens the page with scripts disabled.
 async function openPage(browser, url, contexts, query = '',
-                        {capture = false, missing = [], kept = null} = {}) {
+                        {capture = false, missing = [], refused = [], kept = null, init = null,
+                         javaScript = true} = {}) {
   const context = await browser.newContext({viewport: {width: kWidth, height: kHeight},
-                                            deviceScaleFactor: 1});
+                                            deviceScaleFactor: 1, javaScriptEnabled: javaScript});
   contexts.add(context);
-  const page = new Page(context, await context.newPage(), missing);
+  const page = new Page(context, await context.newPage(), missing.concat(refused));
   if (capture) {
     await page.page.addInitScript(captureSound);
+  }
+  if (init !== null) {
+    await page.page.addInitScript(init);
+  }
+  for (const file of refused) {
+    await page.page.route('**/' + file, (route) => route.fulfill({status: 403, body: 'no'}));
   }
   if (kept !== null) {
     await page.page.addInitScript(({key, text}) => {
