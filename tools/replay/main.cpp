@@ -21,14 +21,16 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "demo/replay_script.h"
+#include "demo/script_source.h"
+#include "demo/share_link.h"
 #include "platform/common/printable_text.h"
 #include "platform/file/standard_streams.h"
 #include "tools/replay/replay_frame.h"
 #include "tools/replay/replay_input.h"
 #include "tools/replay/replay_sound_recorder.h"
-#include "tools/replay/script_source.h"
 #include "tools/replay/trace_writer.h"
 
 namespace grindo {
@@ -105,6 +107,13 @@ std::string FramePath(const std::string& dir, long long frame) {
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%06lld.png", frame);
   return dir + name;
+}
+
+// A shared game's script, decoded and checked whole like a file.
+bool OpenLink(ScriptSource& script, const char* link, std::string& problem) {
+  std::string text;
+  return DecodeShareLink(link, text, problem) &&
+         script.OpenText(std::move(text), "shared link", problem);
 }
 
 int TraceWriteFailed() {
@@ -208,7 +217,7 @@ int main(int argc, char** argv) {
   // The whole script is checked before the first frame, so a bad one prints
   // nothing on standard output.
   ScriptSource script;
-  const bool opened = options.link != nullptr ? script.OpenLink(options.link, problem)
+  const bool opened = options.link != nullptr ? OpenLink(script, options.link, problem)
                                               : script.OpenFile(options.scriptPath, problem);
   if (!opened) {
     std::fprintf(stderr, "grindo-replay: %s\n", platform::PrintableText(problem).c_str());
