@@ -25,6 +25,12 @@ inline constexpr std::size_t kMaxShareLinkChars = 65536;
 // hours of play).
 inline constexpr std::size_t kMaxSharedScriptBytes = 4 * 1024 * 1024;
 
+// Whether a text given for a script is a shared game's link rather than a
+// file's name: it holds "#replay=", or starts with "replay=".
+inline bool IsShareLink(std::string_view text) {
+  return text.find("#replay=") != std::string_view::npos || text.starts_with("replay=");
+}
+
 // "replay=1.DATA" for the script, or false with problem set when the script
 // is larger than kMaxSharedScriptBytes or its link would be longer than
 // kMaxShareLinkChars less room for the page's address.
