@@ -56,7 +56,7 @@ cmake --build "$tree" -j "$jobs"
 
 # The site. Only what this script writes is replaced.
 mkdir -p "$out/data" "$out/demos"
-for file in index.html grindo-page.js touch.js offline.js mute.js manifest.json grindo-molax.js \
+for file in index.html share-link.js grindo-page.js touch.js offline.js mute.js manifest.json grindo-molax.js \
   grindo-molax.wasm; do
   cp "$tree/web-site/$file" "$out/$file"
 done

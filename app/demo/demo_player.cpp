@@ -1,9 +1,10 @@
 #include "app/demo/demo_player.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/demo/script_keys.h"
-#include "demo/replay_script.h"
+#include "demo/script_source.h"
 #include "platform/common/printable_text.h"
 
 namespace grindo {
@@ -29,8 +30,18 @@ DemoPlayer::DemoPlayer() = default;
 DemoPlayer::~DemoPlayer() = default;
 
 bool DemoPlayer::Open(const std::string& path, std::string& problem) {
-  script_ = std::make_unique<ReplayScriptFile>();
-  if (!script_->Open(path.c_str(), problem)) {
+  script_ = std::make_unique<ScriptSource>();
+  if (!script_->OpenFile(path.c_str(), problem)) {
+    script_.reset();
+    return false;
+  }
+  ReadAhead();
+  return true;
+}
+
+bool DemoPlayer::OpenText(std::string text, const std::string& name, std::string& problem) {
+  script_ = std::make_unique<ScriptSource>();
+  if (!script_->OpenText(std::move(text), name, problem)) {
     script_.reset();
     return false;
   }

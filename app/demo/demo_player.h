@@ -7,7 +7,7 @@
 
 namespace grindo {
 
-class ReplayScriptFile;
+class ScriptSource;
 
 // The message the keyboard would give for a script letter: a key-down of an
 // arrow or the space bar, or for x another message (a key-up of nothing).
@@ -27,6 +27,9 @@ class DemoPlayer {
   // Opens the script and checks every line, as the replay tool does. False
   // with the replay tool's text of what is wrong (the line at fault named).
   bool Open(const std::string& path, std::string& problem);
+  // The same for a script in memory (a shared game's); `name` stands for it
+  // in a bad line's message.
+  bool OpenText(std::string text, const std::string& name, std::string& problem);
 
   // Whether the script still plays: a frame of it is still to come.
   bool Playing() const { return script_ != nullptr; }
@@ -45,8 +48,8 @@ class DemoPlayer {
  private:
   void ReadAhead();
 
-  std::unique_ptr<ReplayScriptFile> script_;  // null once the script has ended
-  std::string next_;                          // the coming frame's messages
+  std::unique_ptr<ScriptSource> script_;  // null once the script has ended
+  std::string next_;                      // the coming frame's messages
 };
 
 }  // namespace grindo

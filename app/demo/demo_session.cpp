@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "app/demo/demo_player.h"
 #include "app/demo/demo_recorder.h"
@@ -9,6 +10,7 @@
 #include "app/options/option_table.h"
 #include "demo/script_letters.h"
 #include "demo/script_writer.h"
+#include "demo/share_link.h"
 #include "platform/common/printable_text.h"
 
 namespace grindo {
@@ -17,6 +19,11 @@ namespace {
 
 DemoRecorder recorder;
 DemoPlayer player;
+ShareLinkReader shareLinkReader = nullptr;
+
+bool PlaysLink(const Options& inForce) {
+  return shareLinkReader != nullptr && IsShareLink(inForce.playFile);
+}
 
 std::string Today() {
   const std::time_t now = std::time(nullptr);
@@ -80,7 +87,10 @@ std::string RecordingHeader(const Options& inForce) {
   AppendScriptComment(header, "options: " + flags);
   AppendScriptComment(header,
                       Flag(OptionId::Data, inForce.dataDir.empty() ? "." : inForce.dataDir));
-  if (!inForce.playFile.empty()) {
+  // A link is the whole game over again: the header only names it.
+  if (PlaysLink(inForce)) {
+    AppendScriptComment(header, Flag(OptionId::Play, "a shared game's link"));
+  } else if (!inForce.playFile.empty()) {
     AppendScriptComment(header, Flag(OptionId::Play, inForce.playFile));
   }
   return header;
@@ -94,11 +104,24 @@ void Refuse(const std::string& from, const std::string& problem) {
                platform::PrintableText(OriginOf(from) + problem).c_str());
 }
 
+bool OpenPlayer(std::string& problem) {
+  if (!PlaysLink(options)) {
+    return player.Open(options.playFile, problem);
+  }
+  std::string script;
+  return shareLinkReader(options.playFile, script, problem) &&
+         player.OpenText(std::move(script), "shared link", problem);
+}
+
 }  // namespace
+
+void InstallShareLinkReader(ShareLinkReader reader) {
+  shareLinkReader = reader;
+}
 
 bool OpenDemoFiles() {
   std::string problem;
-  if (!options.playFile.empty() && !player.Open(options.playFile, problem)) {
+  if (!options.playFile.empty() && !OpenPlayer(problem)) {
     Refuse(options.playFrom, problem);
     return false;
   }

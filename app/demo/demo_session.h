@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/options/options.h"
 #include "platform/window.h"
@@ -13,6 +14,15 @@ namespace grindo {
 
 // The exit code of a run refused before its window opens.
 inline constexpr int kExitDemoRefused = 2;
+
+// Reads a shared game's link into its script, or says in one line why not
+// (demo/share_link.h's DecodeShareLink, on the desktop).
+using ShareLinkReader = bool (*)(std::string_view link, std::string& script, std::string& problem);
+
+// A program that reads shared links installs its reader before the demo
+// files are opened: then --play takes a link (or its #replay= fragment) as
+// well as a file. Without one a link is taken for a file's name.
+void InstallShareLinkReader(ShareLinkReader reader);
 
 // Before the window: opens the script to play (checked whole) and the
 // recording (its header written). False after one line on standard error;

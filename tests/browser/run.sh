@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 native=${1:-build}
 shift || true
 site=${GRINDO_WEB_SITE:-build/web-test-site}
-for tool in grindo-replay grindo-molax music_render_wav; do
+for tool in grindo-replay grindo-molax music_render_wav make_share_link; do
   if [ ! -x "$native/bin/$tool" ]; then
     echo "browser tests: $native/bin/$tool is missing (build the desktop tree first)" >&2
     exit 1

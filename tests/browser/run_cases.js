@@ -9,6 +9,6 @@
 const {main} = require('./lib/runner.js');
 
 const kSubjects = ['picture', 'keys', 'sound', 'music', 'loading', 'options', 'timing', 'end',
-                   'play_again', 'best_score', 'mute_control', 'input_faults'];
+                   'play_again', 'best_score', 'mute_control', 'input_faults', 'share_link'];
 
 main(kSubjects.flatMap((subject) => require(`./cases/${subject}.js`)));

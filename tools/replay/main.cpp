@@ -1,6 +1,9 @@
-// grindo-replay [--data DIR] [--frames DIR [--every N]] SCRIPT: runs the
-// frames of a replay script on the headless display, without window or sound,
-// and prints one JSON line of the game's records after each frame.
+// grindo-replay [--data DIR] [--frames DIR [--every N]] SCRIPT | --link LINK:
+// runs the frames of a replay script on the headless display, without window
+// or sound, and prints one JSON line of the game's records after each frame.
+// --link takes the script from a shared game's link (or its #replay=
+// fragment) in place of a file; a link that is damaged, of another format
+// version, too long or inflating too far is refused like a bad script.
 // --frames writes every Nth presented frame (default every one) as a PNG file;
 // --data names the folder of the images (default: the tool's own folder).
 // Exit 0 on success; 2, with nothing on standard output, for a bad command
@@ -18,8 +21,11 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "demo/replay_script.h"
+#include "demo/script_source.h"
+#include "demo/share_link.h"
 #include "platform/common/printable_text.h"
 #include "platform/file/standard_streams.h"
 #include "tools/replay/replay_frame.h"
@@ -37,6 +43,7 @@ constexpr int kExitWriteFailed = 1;
 
 struct ReplayOptions {
   const char* scriptPath = nullptr;
+  const char* link = nullptr;
   std::string framesDir;  // empty: no pictures
   long long every = 1;
   std::string dataDir;  // empty: the tool's own folder
@@ -66,6 +73,8 @@ bool ParseArguments(int argc, char** argv, ReplayOptions& options, std::string& 
       }
     } else if (argument == "--data" && hasValue) {
       options.dataDir = argv[++i];
+    } else if (argument == "--link" && hasValue && options.link == nullptr) {
+      options.link = argv[++i];
     } else if (argument.starts_with("--") || options.scriptPath != nullptr) {
       return false;
     } else {
@@ -73,7 +82,8 @@ bool ParseArguments(int argc, char** argv, ReplayOptions& options, std::string& 
     }
   }
   const bool everyWithoutFrames = everyGiven && options.framesDir.empty();
-  return options.scriptPath != nullptr && !everyWithoutFrames;
+  const bool oneScript = (options.scriptPath != nullptr) != (options.link != nullptr);
+  return oneScript && !everyWithoutFrames;
 }
 
 std::string ToolFolder() {
@@ -97,6 +107,13 @@ std::string FramePath(const std::string& dir, long long frame) {
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%06lld.png", frame);
   return dir + name;
+}
+
+// A shared game's script, decoded and checked whole like a file.
+bool OpenLink(ScriptSource& script, const char* link, std::string& problem) {
+  std::string text;
+  return DecodeShareLink(link, text, problem) &&
+         script.OpenText(std::move(text), "shared link", problem);
 }
 
 int TraceWriteFailed() {
@@ -125,7 +142,7 @@ bool WriteFrame(const std::string& dir, long long frame) {
 }
 
 // A trace that cannot be written ends the run at its first failed write.
-int RunFrames(ReplayScriptFile& script, const ReplayOptions& options, ReplaySoundRecorder& sounds) {
+int RunFrames(ScriptSource& script, const ReplayOptions& options, ReplaySoundRecorder& sounds) {
   std::string line;
   std::string messages;
   std::string problem;
@@ -156,7 +173,7 @@ int RunFrames(ReplayScriptFile& script, const ReplayOptions& options, ReplaySoun
   return 0;
 }
 
-int RunScript(ReplayScriptFile& script, const ReplayOptions& options) {
+int RunScript(ScriptSource& script, const ReplayOptions& options) {
   ReplaySoundRecorder sounds;
   InstallSoundSink(&sounds);
   const int status = RunFrames(script, options, sounds);
@@ -191,14 +208,18 @@ int main(int argc, char** argv) {
     if (!problem.empty()) {
       std::fprintf(stderr, "grindo-replay: %s\n", platform::PrintableText(problem).c_str());
     } else {
-      std::fprintf(stderr, "usage: grindo-replay [--data DIR] [--frames DIR [--every N]] SCRIPT\n");
+      std::fprintf(stderr,
+                   "usage: grindo-replay [--data DIR] [--frames DIR [--every N]] SCRIPT | --link "
+                   "LINK\n");
     }
     return kExitBadInput;
   }
   // The whole script is checked before the first frame, so a bad one prints
   // nothing on standard output.
-  ReplayScriptFile script;
-  if (!script.Open(options.scriptPath, problem)) {
+  ScriptSource script;
+  const bool opened = options.link != nullptr ? OpenLink(script, options.link, problem)
+                                              : script.OpenFile(options.scriptPath, problem);
+  if (!opened) {
     std::fprintf(stderr, "grindo-replay: %s\n", platform::PrintableText(problem).c_str());
     return kExitBadInput;
   }

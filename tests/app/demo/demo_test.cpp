@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/demo/demo_session.h"
 #include "app/options/options.h"
 #include "app/shell/application.h"
+#include "demo/share_link.h"
 #include "platform/headless/headless_window.h"
 #include "tests/app/headless_game.h"
 #include "tests/app/headless_state.h"
@@ -36,6 +40,7 @@ class DemoTest : public ::testing::Test {
     options = Options();
   }
   void TearDown() override {
+    InstallShareLinkReader(nullptr);
     options = Options();
     ResetHeadlessState();
   }
@@ -228,6 +233,63 @@ TEST_F(DemoTest, ABadDemoFileStopsTheProgramBeforeItsWindow) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_FALSE(platform::headless::MainWindowState().created);
     EXPECT_EQ(folder.Names(), before);
+  }
+}
+
+// The desktop reads links (its main installs the reader): a shared game's
+// link plays as its script does and is recorded as a copy of it; a bad link
+// stops the program before its window in one line. Without a reader, as on
+// the page, a link is only a file's name.
+TEST_F(DemoTest, ASharedLinkPlaysAsItsScriptAndABadOneIsRefused) {
+  std::ifstream file(GRINDO_POWER_MODE_SCRIPT, std::ios::binary);
+  const std::string script{std::istreambuf_iterator<char>(file), {}};
+  std::string fragment;
+  std::string problem;
+  ASSERT_TRUE(EncodeShareFragment(script, fragment, problem)) << problem;
+  const std::vector<std::string> expected = Replayed(GRINDO_POWER_MODE_SCRIPT);
+
+  InstallShareLinkReader(&DecodeShareLink);
+  options.playFile = "https://example.org/grindo/#" + fragment;
+  options.recordFile = folder.Path("copy.script");
+  game.afterFrame = [&](long long frame) {
+    if (frame + 1 == static_cast<long long>(expected.size())) {
+      QueueKeyDown(platform::kKeyEscape);
+    }
+  };
+  ASSERT_TRUE(game.Run());
+  EXPECT_EQ(game.exitCode, 0);
+  EXPECT_EQ(game.trace, expected);
+  EXPECT_EQ(FrameLines(options.recordFile), FrameLines(GRINDO_POWER_MODE_SCRIPT));
+  std::ifstream copy(options.recordFile);
+  const std::string recorded{std::istreambuf_iterator<char>(copy), {}};
+  EXPECT_NE(recorded.find("\n# --play a shared game's link\n"), std::string::npos) << recorded;
+
+  const std::string damaged = "#" + fragment.substr(0, fragment.size() - 4);
+  const struct {
+    const char* name;
+    bool reader;
+    std::string play;
+    std::string said;
+  } refused[] = {
+      {"another version", true, "#replay=2.eJxTVijOSCxKTeHS4wrmCuLS46rgAgAyKwRw",
+       "grindo-molax: the shared game's link has format version 2; "},
+      {"damaged", true, damaged, "grindo-molax: the shared game's link is damaged"},
+      {"a bad line inside", true, "#replay=1.eNpTVijOSCxKTeHS4wrmCgKShVwAMh0EaQ",
+       "grindo-molax: shared link:6: bad character 'q'"},
+      {"no reader", false, "#" + fragment, "grindo-molax: cannot read script '#replay=1."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    InstallShareLinkReader(c.reader ? &DecodeShareLink : nullptr);
+    options.playFile = c.play;
+    options.recordFile = "";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game.Run());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game.exitCode, 2);
+    EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(platform::headless::MainWindowState().created);
   }
 }
 

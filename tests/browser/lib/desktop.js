@@ -1,8 +1,8 @@
 'use strict';
 // The desktop's side, the oracles the page is compared with: the replay
-// tool's pictures of a script, the command line's messages and the music
-// renderer's tune, all from the desktop tree `native`; their files go to
-// `scratch`.
+// tool's pictures of a script and trace of a shared link, the shared link's
+// codec, the command line's messages and the music renderer's tune, all from
+// the desktop tree `native`; their files go to `scratch`.
 const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
@@ -36,6 +36,25 @@ function desktopOracles(native, scratch) {
         trace: result.stdout.trim().split('\n').filter((l) => l).map((l) => JSON.parse(l)),
         frame: (index) => path.join(folder, `frame-${String(index).padStart(6, '0')}.png`),
       };
+    },
+
+    // The trace of a shared game's link (grindo-replay --link): {status, trace, stderr}.
+    replayLink(link) {
+      const result = run(tool('grindo-replay'), ['--link', link], 'grindo-replay');
+      return {
+        status: result.status,
+        stderr: result.stderr,
+        trace: result.stdout.trim().split('\n').filter((l) => l).map((l) => JSON.parse(l)),
+      };
+    },
+
+    // The fragment (#replay=...) of a script shared by the desktop's codec.
+    shareFragment(scriptPath) {
+      const result = run(tool('make_share_link'), [scriptPath], 'make_share_link');
+      if (result.status !== 0) {
+        throw new Error(`make_share_link failed (${result.status}): ${result.stderr}`);
+      }
+      return result.stdout.trim();
     },
 
     // The command line's own message for an argument: its first line.
