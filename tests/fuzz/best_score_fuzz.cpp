@@ -1,5 +1,6 @@
 // Any text must give a score that writes back to the same text (but for a
-// missing last end of line and leading zeros), or a reason, never a crash.
+// byte-order mark at its start, CRLF line ends, a missing last end of line
+// and leading zeros), or a reason, never a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,10 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
+  std::string_view body = text;
+  if (body.starts_with("\xEF\xBB\xBF")) {
+    body.remove_prefix(3);
+  }
   std::uint32_t again = 1;
   std::string none;
   if (!ParseBestScoreText(BestScoreText(score), again, none) || again != score ||
-      size > kBestScoreMaxBytes || !text.starts_with("grindo-molax record 1\n")) {
+      size > kBestScoreMaxBytes ||
+      !(body.starts_with("grindo-molax record 1\n") ||
+        body.starts_with("grindo-molax record 1\r\n"))) {
     std::abort();
   }
   return 0;
