@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/common/stick_direction.h"
+#include "tests/platform/common/posted_key.h"
 
 namespace grindo {
 
@@ -35,31 +36,8 @@ std::uint64_t Now() {
   return Clock();
 }
 
-std::string Name(std::uintptr_t key) {
-  switch (key) {
-    case platform::kKeyLeft:
-      return "Left";
-    case platform::kKeyRight:
-      return "Right";
-    case platform::kKeyUp:
-      return "Up";
-    case platform::kKeyDown:
-      return "Down";
-    case platform::kKeySpace:
-      return "Space";
-    case platform::kKeyEscape:
-      return "Escape";
-    default:
-      return std::to_string(key);
-  }
-}
-
 void Post(MessageId id, std::uintptr_t key, std::intptr_t lParam) {
-  std::string what = id == MessageId::KeyDown ? "down " : "up ";
-  if ((lParam & platform::kKeyRepeatFlag) != 0) {
-    what = "repeat ";
-  }
-  Posted().push_back(what + Name(key));
+  Posted().push_back(test::PostedKey(id, key, lParam));
 }
 
 class ControllerKeysTest : public testing::Test {

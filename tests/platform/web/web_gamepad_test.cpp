@@ -5,6 +5,7 @@
 // every backend (tests/platform/common/); these check that the page's
 // readings reach them as such, at the right times.
 #include "platform/web/web_gamepad.h"
+#include "tests/platform/common/posted_key.h"
 
 #include <gtest/gtest.h>
 
@@ -29,31 +30,8 @@ std::uint64_t& ReadingTime() {
   return ms;
 }
 
-std::string Name(std::uintptr_t key) {
-  switch (key) {
-    case platform::kKeyLeft:
-      return "Left";
-    case platform::kKeyRight:
-      return "Right";
-    case platform::kKeyUp:
-      return "Up";
-    case platform::kKeyDown:
-      return "Down";
-    case platform::kKeySpace:
-      return "Space";
-    case platform::kKeyEscape:
-      return "Escape";
-    default:
-      return std::to_string(key);
-  }
-}
-
 void Post(MessageId id, std::uintptr_t key, std::intptr_t lParam) {
-  std::string what = id == MessageId::KeyDown ? "down " : "up ";
-  if ((lParam & platform::kKeyRepeatFlag) != 0) {
-    what = "repeat ";
-  }
-  Posted().push_back(std::to_string(ReadingTime()) + " " + what + Name(key));
+  Posted().push_back(std::to_string(ReadingTime()) + " " + test::PostedKey(id, key, lParam));
 }
 
 constexpr int kA = 1 << 0;
