@@ -104,20 +104,8 @@ class LocalSide {
 };
 
 template <typename Side>
-class BestScoreStoreTest : public ::testing::Test {
+class BestScoreStoreTest : public test::BestScoreWatchFixture {
  protected:
-  void SetUp() override {
-    ResetGameState();
-    StopBestScore();
-    options = Options{};
-    options.keepRecord = true;
-  }
-  void TearDown() override {
-    StopBestScore();
-    ResetGameState();
-    options = Options{};
-  }
-
   std::string Start() { return test::StartBestScoreSaying(side.store()); }
   static std::string EndGameWith(std::uint32_t score) { return test::EndGameWith(score); }
 

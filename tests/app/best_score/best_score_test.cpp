@@ -37,20 +37,8 @@ std::string Kept(std::uint32_t score) {
 }
 
 // The watch over a store, as main starts it, with its standard error.
-class BestScoreTest : public ::testing::Test {
+class BestScoreTest : public test::BestScoreWatchFixture {
  protected:
-  void SetUp() override {
-    ResetGameState();
-    StopBestScore();
-    options = Options{};
-    options.keepRecord = true;
-  }
-  void TearDown() override {
-    StopBestScore();
-    ResetGameState();
-    options = Options{};
-  }
-
   static std::string Start(BestScoreStore& store) { return test::StartBestScoreSaying(store); }
   static std::string EndGameWith(std::uint32_t score) { return test::EndGameWith(score); }
 

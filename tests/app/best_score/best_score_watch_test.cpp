@@ -43,20 +43,8 @@ class FakeStore final : public BestScoreStore {
   }
 };
 
-class BestScoreWatchTest : public ::testing::Test {
+class BestScoreWatchTest : public test::BestScoreWatchFixture {
  protected:
-  void SetUp() override {
-    ResetGameState();
-    StopBestScore();
-    options = Options{};
-    options.keepRecord = true;
-  }
-  void TearDown() override {
-    StopBestScore();
-    ResetGameState();
-    options = Options{};
-  }
-
   std::string Start() { return test::StartBestScoreSaying(store); }
   static std::string EndGameWith(std::uint32_t score) { return test::EndGameWith(score); }
 
