@@ -79,7 +79,7 @@ inline constexpr OptionEntry kOptionTable[] = {
     {OptionId::Record, "record", OptionValue::Text, "FILE", 0, 0, false,
      "record the game into FILE as a replay script", nullptr},
     {OptionId::Play, "play", OptionValue::Text, "FILE", 0, 0, false,
-     "play the replay script FILE, then let the keyboard play",
+     "play the script FILE or a shared link, then the keyboard",
      "play the replay script FILE, then the keyboard"},
     {OptionId::Help, "help", OptionValue::Switch, nullptr, 0, 0, true, "print this help and exit",
      "show this help and end"},
