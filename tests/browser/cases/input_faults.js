@@ -5,32 +5,13 @@
 // after a hidden tab came back.
 const {captured} = require('../lib/capture.js');
 const {expect, expectNoErrors} = require('../lib/expect.js');
+const {plugPad, setPad} = require('../lib/gamepad.js');
 const {rms} = require('../lib/sound.js');
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // The letters the recording holds for each frame, from the first frame on.
 const letters = (script) => script.split('\n').filter((line) => line && !line.startsWith('#'));
-
-// A pad of the browser's standard mapping in the page's navigator.getGamepads
-// (headless Chromium has none of its own), told to the page as the browser
-// tells of one.
-async function plugPad(page) {
-  await page.page.evaluate(() => {
-    const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
-    const pad = {index: 0, id: 'test pad', connected: true, mapping: 'standard', buttons,
-                 axes: [0, 0, 0, 0], timestamp: 0};
-    navigator.getGamepads = () => [pad];
-    window.grindoTestPad = pad;
-    window.dispatchEvent(new Event('gamepadconnected'));
-  });
-}
-
-const setPad = (page, {a = false, x = 0, y = 0}) => page.page.evaluate((s) => {
-  window.grindoTestPad.buttons[0].pressed = s.a;
-  window.grindoTestPad.axes[0] = s.x;
-  window.grindoTestPad.axes[1] = s.y;
-}, {a, x, y});
 
 // Headless Chromium keeps every page visible: the page is told it is hidden.
 const setVisibility = (page, state) => page.page.evaluate((s) => {

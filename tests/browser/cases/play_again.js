@@ -5,6 +5,9 @@
 const fs = require('fs');
 
 const {expect, expectNoErrors, compareWithReplay} = require('../lib/expect.js');
+const {plugPad, setPad} = require('../lib/gamepad.js');
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // Counts the page's sound outputs and its loads: one of each across runs.
 function countOutputs() {
@@ -57,6 +60,46 @@ module.exports = [
     // Escape still ends the second run.
     await page.page.keyboard.press('Escape');
     await page.waitForMessage('the second end', /game has ended/i, 10);
+    expectNoErrors(page);
+  }],
+
+  // The fresh run reads the pad the page was told of before it started: no
+  // second gamepadconnected comes.
+  ['Play again after a controller\'s Back starts a fresh game the pad steers', async (t) => {
+    const page = await t.openPage();
+    await page.waitForFrames(10);
+    await plugPad(page);
+    await setPad(page, {back: true});
+    await page.waitForMessage('the end message after Back', /game has ended/i, 10);
+    await setPad(page, {});
+    const again = await page.page.evaluate(
+        () => document.querySelector('#message button#play-again') !== null);
+    expect(again, 'the end after Back offers no Play again');
+
+    await page.page.click('#play-again');
+    await page.waitFor('the message gone', () => document.getElementById('message').hidden, null,
+                       5);
+    await page.waitForFrames(10);
+    await setPad(page, {a: true});
+    await sleep(100);
+    await setPad(page, {x: 0.6});
+    await sleep(200);
+    await setPad(page, {});
+    // A fresh game, steered: its recording holds only this run's presses,
+    // its picture is the frame a new program draws of them.
+    const picture = await page.picture();
+    const script = await page.recording();
+    const keys = script.split('\n').filter((line) => line && !line.startsWith('#')).join('')
+                     .replace(/[^SLRUD]/g, '');
+    expect(/^SR+$/.test(keys), `the second run recorded '${keys}': A, then the stick right`);
+    const replay = t.desktop.replayFrames(script, 'back-play-again');
+    const index = picture.frames - 1;
+    expect(fs.existsSync(replay.frame(index)), `the replay has no frame ${index}`);
+    const differing = compareWithReplay('back-play-again', picture, replay.frame(index));
+    expect(differing.length === 0,
+           `the second run's frame ${index} differs from its replay in ${differing.length} pixels`);
+    await setPad(page, {back: true});
+    await page.waitForMessage('the second end after Back', /game has ended/i, 10);
     expectNoErrors(page);
   }],
 ];
