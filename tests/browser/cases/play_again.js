@@ -65,7 +65,7 @@ module.exports = [
 
   // The fresh run reads the pad the page was told of before it started: no
   // second gamepadconnected comes.
-  ['Play again after a controller\'s Back starts a fresh game the pad steers', async (t) => {
+  ['A controller\'s Back ends the run, its A plays again: a fresh game it steers', async (t) => {
     const page = await t.openPage();
     await page.waitForFrames(10);
     await plugPad(page);
@@ -76,9 +76,12 @@ module.exports = [
         () => document.querySelector('#message button#play-again') !== null);
     expect(again, 'the end after Back offers no Play again');
 
-    await page.page.click('#play-again');
-    await page.waitFor('the message gone', () => document.getElementById('message').hidden, null,
-                       5);
+    // A controller-only player plays again with A: a press that begins
+    // while the offer stands.
+    await setPad(page, {a: true});
+    await page.waitFor('the message gone after A', () => document.getElementById('message').hidden,
+                       null, 5);
+    await setPad(page, {});
     await page.waitForFrames(10);
     await setPad(page, {a: true});
     await sleep(100);
