@@ -75,14 +75,17 @@ std::string RecordingHeader(const Options& inForce) {
                       Flag(OptionId::MusicVolume, std::to_string(inForce.musicVolume)) + " " +
                       Flag(OptionId::EffectsVolume, std::to_string(inForce.effectsVolume));
   if (inForce.mute) {
-    flags += " " + Flag(OptionId::Mute);
+    flags += ' ';
+    flags += Flag(OptionId::Mute);
   }
   if (inForce.lowPower) {
-    flags += " " + Flag(OptionId::LowPower);
+    flags += ' ';
+    flags += Flag(OptionId::LowPower);
   }
   // The replay tool starts from a best score of 0 whatever was kept.
   if (inForce.keepRecord) {
-    flags += " " + Flag(OptionId::KeepRecord);
+    flags += ' ';
+    flags += Flag(OptionId::KeepRecord);
   }
   AppendScriptComment(header, "options: " + flags);
   AppendScriptComment(header,

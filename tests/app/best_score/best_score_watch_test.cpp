@@ -52,29 +52,28 @@ class BestScoreWatchTest : public test::BestScoreWatchFixture {
 };
 
 TEST_F(BestScoreWatchTest, EachReadingGivesTheRecordAndAtMostOneLine) {
+  // Plain texts in the table: the readings are made in the loop.
   struct Case {
     const char* name;
-    BestScoreReading reading;
+    BestScoreStatus status;
+    std::uint32_t score;
+    const char* problem;
     std::uint32_t record;
-    std::string said;
+    const char* said;
   };
-  const std::vector<Case> cases = {
-      {"missing", {BestScoreStatus::kMissing, 0, ""}, 0, ""},
-      {"kept", {BestScoreStatus::kKept, 777, ""}, 777, ""},
-      {"ignored",
-       {BestScoreStatus::kIgnored, 5, "P: it is empty"},
-       0,
+  const Case cases[] = {
+      {"missing", BestScoreStatus::kMissing, 0, "", 0, ""},
+      {"kept", BestScoreStatus::kKept, 777, "", 777, ""},
+      {"ignored", BestScoreStatus::kIgnored, 5, "P: it is empty", 0,
        "grindo-molax: ignoring the kept best score: P: it is empty\n"},
-      {"unavailable",
-       {BestScoreStatus::kUnavailable, 5, "no place"},
-       0,
+      {"unavailable", BestScoreStatus::kUnavailable, 5, "no place", 0,
        "grindo-molax: cannot keep the best score: no place\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetGameState();
     store = FakeStore{};
-    store.reading = c.reading;
+    store.reading = BestScoreReading{c.status, c.score, c.problem};
 
     EXPECT_EQ(Start(), c.said);
 

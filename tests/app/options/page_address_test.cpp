@@ -121,8 +121,12 @@ TEST(PageAddressTest, TheUsageListsExactlyTheOptionsTheAddressTakes) {
     const std::string written = std::string("  ?") + entry.name;
     const bool listed = usage.find(written + " ") != std::string::npos ||
                         usage.find(written + "=") != std::string::npos;
-    const PageCommandLine line = ReadPageAddress(
-        {"?" + std::string(entry.name) + (entry.value == OptionValue::Switch ? "" : "=1")});
+    std::string parameter = "?";
+    parameter += entry.name;
+    if (entry.value != OptionValue::Switch) {
+      parameter += "=1";
+    }
+    const PageCommandLine line = ReadPageAddress({parameter});
     EXPECT_EQ(listed, line.ignored.empty()) << entry.name;
   }
   EXPECT_NE(usage.find("unless the address says ?no-keep-record"), std::string::npos);
