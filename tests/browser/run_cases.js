@@ -9,6 +9,6 @@
 const {main} = require('./lib/runner.js');
 
 const kSubjects = ['picture', 'keys', 'sound', 'music', 'loading', 'options', 'timing', 'end',
-                   'best_score'];
+                   'best_score', 'phone'];
 
 main(kSubjects.flatMap((subject) => require(`./cases/${subject}.js`)));
