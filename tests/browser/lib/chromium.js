@@ -55,7 +55,8 @@ const chromiumEngine = {
     return {context, page: await context.newPage()};
   },
   addInitScript: (page, fn, arg) => page.addInitScript(fn, arg),
-  goto: (page, url) => page.goto(url, {timeout: 15000}),
+  goto: (page, url, loaded = true) =>
+    page.goto(url, {timeout: 15000, waitUntil: loaded ? 'load' : 'domcontentloaded'}),
   watch(page, {error, console, response}) {
     page.on('pageerror', (e) => error(e.message));
     page.on('console', (message) => console(message.type(), message.text()));

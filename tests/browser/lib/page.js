@@ -157,10 +157,12 @@ class Page {
 //         isMobile, hasTouch), by default a 640 x 480 window at 1;
 //   init: a function run in the page before its own script;
 //   site: another site's address (a server of the case's own);
-//   profile: a browser of its own on that profile folder (Chromium only).
+//   profile: a browser of its own on that profile folder (Chromium only);
+//   loaded: false to go on once the document is parsed, not loaded (a page
+//         whose files stall never fires its load event).
 async function openPage(engine, browser, url, contexts, query = '',
                         {capture = false, missing = [], kept = null, device = null, init = null,
-                         site = null, profile = null} = {}) {
+                         site = null, profile = null, loaded = true} = {}) {
   const opened = await engine.open(browser, {
     device: device || {viewport: {width: kWidth, height: kHeight}, deviceScaleFactor: 1},
     profile,
@@ -183,7 +185,7 @@ async function openPage(engine, browser, url, contexts, query = '',
   for (const file of missing) {
     await engine.answerMissing(page.page, file);
   }
-  await engine.goto(page.page, (site || url) + query);
+  await engine.goto(page.page, (site || url) + query, loaded);
   return page;
 }
 
