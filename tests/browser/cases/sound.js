@@ -2,6 +2,7 @@
 // The autoplay rule: no sound before the player's first gesture, sound after
 // it, none with ?mute.
 const {expect, expectNoErrors} = require('../lib/expect.js');
+const {kEveryEngine} = require('../lib/runner.js');
 
 module.exports = [
   ['silent before a gesture, sound after the first key press, none with ?mute', async (t) => {
@@ -24,5 +25,5 @@ module.exports = [
       expectNoErrors(page);
       await page.close();
     }
-  }],
+  }, kEveryEngine],
 ];

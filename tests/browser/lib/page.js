@@ -21,7 +21,8 @@ class Page {
     this.context = context;
     this.page = page;
     this.errors = [];
-    this.lines = [];
+    // null where the engine's driver tells no console line.
+    this.lines = engine.console === false ? null : [];
     this.missing = missing;
     // A failed load is told by its response, with its address; the site has
     // no icon, which the browser asks for on its own.

@@ -28,6 +28,8 @@ const kEveryEngine = {everyEngine: true};
 // The engines by name, each loaded only when asked for.
 const kEngines = {
   chromium: () => chromiumEngine,
+  firefox: () => require('./firefox.js').firefoxEngine,
+  webkit: () => require('./webkit.js').webkitEngine,
 };
 
 function parseArguments(argv) {
@@ -54,7 +56,14 @@ async function launchBrowser(name) {
   return {engine, browser: await engine.launch()};
 }
 
-async function runCases(cases, options) {
+async function runCases(allCases, options) {
+  const chosen = allCases.filter(([name, , flags = {}]) =>
+    (!options.only || name.includes(options.only)) &&
+    (options.engine === 'chromium' || flags.everyEngine));
+  if (chosen.length === 0 && options.engine !== 'chromium') {
+    console.log(`${options.engine}: no core case chosen`);
+    return 0;
+  }
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'grindo-browser-'));
   const site = await serveFolder(options.site);
   const {engine, browser} = await launchBrowser(options.engine);
@@ -77,11 +86,7 @@ async function runCases(cases, options) {
   let passed = 0;
   let failed = 0;
   try {
-    for (const [name, body, flags = {}] of cases) {
-      if ((options.only && !name.includes(options.only)) ||
-          (engine.name !== 'chromium' && !flags.everyEngine)) {
-        continue;
-      }
+    for (const [name, body] of chosen) {
       const started = Date.now();
       try {
         const note = await body(t);
