@@ -47,7 +47,7 @@ else
   native=${GRINDO_ASSETS_TREE:-build/web-assets}
   configure_tree "$native" -DGRINDO_ASSETS_ONLY=ON
 fi
-cmake --build "$native" --target game_data music_data web_icons -j "$jobs"
+cmake --build "$native" --target game_data music_data web_icons grindo-soundfont-trim -j "$jobs"
 
 # The program.
 configure_tree --with emcmake "$tree" -DCMAKE_BUILD_TYPE=Release \
@@ -66,6 +66,6 @@ done
 cp "$native/bin/grindo-molax.png" "$out/grindo-molax.png"
 cp "$native"/web-icons/*.png "$out/"
 cp assets/demos/*.script "$out/demos/"
-bash scripts/web-music-files.sh "$out"
+bash scripts/web-music-files.sh "$out" "$native/bin/grindo-soundfont-trim"
 bash scripts/web-service-worker.sh "$out"
 echo "build-web: the site is in $out (serve it with: bash scripts/serve-web.sh $out)"

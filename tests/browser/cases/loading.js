@@ -33,7 +33,7 @@ module.exports = [
   // The title has no sound but the music, so its output is the music's.
   ['without FluidSynth\'s module or the sound font the game runs, the music silent',
    async (t) => {
-     for (const missing of ['music/fluidsynth.js', 'soundfont/TimGM6mb.sf2']) {
+     for (const missing of ['music/fluidsynth.js', 'soundfont/TimGM6mb-music.sf2']) {
        const page = await t.openPage('', {missing: [missing]});
        await page.waitForFrames(10);
        const pressed = await page.frames();
