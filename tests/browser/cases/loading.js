@@ -4,23 +4,42 @@
 // program's error, no spinner. A file that stalls, whose connection drops,
 // that the site lacks or that is cut short ends the loading with a line
 // naming it; a slow download that still moves is waited for.
+const childProcess = require('child_process');
+const fs = require('fs');
+const path = require('path');
+
 const {expect, expectNoErrors} = require('../lib/expect.js');
 const {sleep} = require('../lib/page.js');
 
-// [file in the site, its fault (static_server.js), what the page must say]
+// [file in the site, its fault (static_server.js), what the page must say,
+//  the plain files (a browser without DecompressionStream) or the
+//  compressed copies]
 const kLoadFaults = [
-  ['grindo-molax.wasm', 'stall', 'grindo-molax.wasm stopped coming'],
-  ['grindo-molax.wasm', 'drop', 'grindo-molax.wasm did not arrive: the connection failed'],
-  ['grindo-molax.wasm', 'truncate', 'grindo-molax.wasm is damaged'],
-  ['grindo-molax.js', 'missing', 'grindo-molax.js is not on the site (HTTP 404'],
-  ['grindo-molax.js', 'truncate', 'grindo-molax.js is damaged'],
-  ['grindo-molax.js', 'stall', 'grindo-molax.js stopped coming'],
-  ['grindo-page.js', 'missing', 'grindo-page.js is not on the site (HTTP 404'],
-  ['grindo-page.js', 'truncate', 'grindo-page.js is damaged'],
-  ['grindo-page.js', 'stall', 'grindo-page.js stopped coming'],
-  ['data/Zeichensatz.bmp', 'stall', 'data/Zeichensatz.bmp stopped coming'],
-  ['data/Zeichensatz.bmp', 'drop', 'data/Zeichensatz.bmp did not arrive'],
+  ['grindo-molax.wasm.gz', 'stall', 'grindo-molax.wasm.gz stopped coming'],
+  ['grindo-molax.wasm.gz', 'drop', 'grindo-molax.wasm.gz did not arrive: the connection failed'],
+  ['grindo-molax.wasm.gz', 'truncate', 'grindo-molax.wasm.gz is damaged'],
+  ['grindo-molax.js.gz', 'missing', 'grindo-molax.js.gz is not on the site (HTTP 404'],
+  ['grindo-molax.js.gz', 'truncate', 'grindo-molax.js.gz is damaged'],
+  ['grindo-molax.js.gz', 'stall', 'grindo-molax.js.gz stopped coming'],
+  ['grindo-page.js.gz', 'missing', 'grindo-page.js.gz is not on the site (HTTP 404'],
+  ['grindo-page.js.gz', 'truncate', 'grindo-page.js.gz is damaged'],
+  ['grindo-page.js.gz', 'stall', 'grindo-page.js.gz stopped coming'],
+  ['data.pack.gz', 'stall', 'data.pack.gz stopped coming'],
+  ['data.pack.gz', 'drop', 'data.pack.gz did not arrive'],
+  ['data.pack.gz', 'truncate', 'data.pack.gz is damaged'],
+  ['grindo-molax.wasm', 'stall', 'grindo-molax.wasm stopped coming', 'plain'],
+  ['grindo-molax.wasm', 'drop', 'grindo-molax.wasm did not arrive', 'plain'],
+  ['grindo-molax.wasm', 'truncate', 'grindo-molax.wasm is damaged', 'plain'],
+  ['grindo-molax.js', 'truncate', 'grindo-molax.js is damaged', 'plain'],
+  ['grindo-page.js', 'missing', 'grindo-page.js is not on the site (HTTP 404', 'plain'],
+  ['grindo-page.js', 'truncate', 'grindo-page.js is damaged', 'plain'],
+  ['data/Zeichensatz.bmp', 'stall', 'data/Zeichensatz.bmp stopped coming', 'plain'],
+  ['data/Zeichensatz.bmp', 'drop', 'data/Zeichensatz.bmp did not arrive', 'plain'],
 ];
+// A browser that cannot decompress: the page takes the plain files.
+function withoutDecompression() {
+  delete window.DecompressionStream;
+}
 // What the line then tells the player to do, by fault.
 const kWhatToDo = {
   stall: 'Check the network connection, then reload the page.',
@@ -33,8 +52,9 @@ module.exports = [
   // The title has no sound but the music, so its output is the music's.
   ['without FluidSynth\'s module or the sound font the game runs, the music silent',
    async (t) => {
-     for (const missing of ['music/fluidsynth.js', 'soundfont/TimGM6mb-music.sf2']) {
-       const page = await t.openPage('', {missing: [missing]});
+     for (const missing of [['music/fluidsynth.js', 'music/fluidsynth.js.gz'],
+                            ['soundfont/TimGM6mb-music.sf2']]) {
+       const page = await t.openPage('', {missing});
        await page.waitForFrames(10);
        const pressed = await page.frames();
        await page.page.keyboard.press('Shift');
@@ -51,22 +71,34 @@ module.exports = [
      }
    }],
 
+  // Both ways the page takes its files: each on its own (no
+  // DecompressionStream), and a site whose pack was made without it.
   ['a site without one image shows "Error Loading Image", no spinner', async (t) => {
-    const page = await t.openPage('', {missing: ['data/Mauer.bmp']});
-    await page.waitForMessage('the error message', 'Error Loading Image');
-    const text = await page.messageText();
-    expect(!text.includes('Loading…'), `the page still shows a spinner: '${text}'`);
-    await page.close();
+    const folder = path.join(t.scratch, 'no-image-site');
+    fs.cpSync(t.site.folder, folder, {recursive: true});
+    fs.rmSync(path.join(folder, 'data', 'Mauer.bmp'));
+    const packed = childProcess.spawnSync(
+        'bash', [path.join(__dirname, '../../../scripts/web-pack.sh'), folder], {encoding: 'utf8'});
+    expect(packed.status === 0, `web-pack.sh: ${packed.stderr}`);
+    const server = await t.serveFolder(folder);
+    for (const init of [null, withoutDecompression]) {
+      const page = await t.openPage('', {site: server.url, init, missing: ['data/Mauer.bmp']});
+      await page.waitForMessage('the error message', 'Error Loading Image');
+      const text = await page.messageText();
+      expect(!text.includes('Loading…'), `the page still shows a spinner: '${text}'`);
+      await page.close();
+    }
   }],
 
   // All at once, each page on a server of its own with one fault: the
   // stalls take their watch's 12 s together.
   ['a stalled, dropped, missing or cut file is named on the page within 20 s, not fetched again',
    async (t) => {
-     const runs = await Promise.all(kLoadFaults.map(async ([file, fault, said]) => {
+     const runs = await Promise.all(kLoadFaults.map(async ([file, fault, said, plain]) => {
        const server = await t.serveFolder(t.site.folder, new Map([[file, fault]]));
        const started = Date.now();
-       const page = await t.openPage('', {site: server.url, loaded: false});
+       const page = await t.openPage('', {site: server.url, loaded: false,
+                                          init: plain ? withoutDecompression : null});
        await page.waitForMessage(`${file} ${fault}: the line`, said, 20);
        return {file, fault, page, server, seconds: (Date.now() - started) / 1000,
                requests: server.requests.get(file)};
@@ -89,9 +121,54 @@ module.exports = [
 
   ['a slow download that still moves is waited for, not cut off', async (t) => {
     const server = await t.serveFolder(t.site.folder,
-                                       new Map([['grindo-molax.wasm', 'trickle']]));
+                                       new Map([['grindo-molax.wasm.gz', 'trickle']]));
     const page = await t.openPage('', {site: server.url, loaded: false});
     await page.waitForFrames(10, 30);
     expectNoErrors(page);
   }],
+
+  // A first visit on a phone's slow link (1.6 Mbit/s, 150 ms round trips,
+  // shared by the page and the music's worker): the page counts its files,
+  // the game starts, a player's gesture before the music is in is told that
+  // it comes, and the music follows. The times are reported; the waits
+  // only bound them.
+  ['on a slow link the page counts its files, the game starts, the music follows and is told',
+   async (t) => {
+     const server = await t.serveFolder(t.site.folder, new Map(), {kbit: 1600, rttMs: 150});
+     const started = Date.now();
+     const page = await t.openPage('', {site: server.url, loaded: false});
+     const counts = new Set();
+     let firstFrame = null;
+     while (firstFrame === null) {
+       const seen = await page.page.evaluate(() => ({
+         frames: window.grindo ? window.grindo.frames() : 0,
+         message: document.getElementById('message').hidden ? '' :
+                                                             document.getElementById('message').innerText,
+       }));
+       const counted = /Loading… (\d+) of (\d+) files/.exec(seen.message);
+       if (counted) {
+         counts.add(Number(counted[1]));
+       }
+       if (seen.frames > 0) {
+         firstFrame = (Date.now() - started) / 1000;
+       }
+       expect(Date.now() - started < 20000, `no frame within 20 s; the page: ${seen.message}`);
+       await sleep(20);
+     }
+     expect(counts.size >= 3 && Math.max(...counts) > Math.min(...counts),
+            `the page counted its files as ${JSON.stringify([...counts])}`);
+     await page.page.keyboard.press('Shift');
+     await page.waitFor('the music\'s line', () => {
+       const notice = document.getElementById('notice');
+       return !notice.hidden && notice.innerText.includes('The music is still loading');
+     }, null, 5);
+     await page.waitFor('music', () => window.grindo.outputRms() > 1e-3, null, 30);
+     const music = (Date.now() - started) / 1000;
+     await page.waitFor('the music\'s line gone',
+                        () => !document.getElementById('notice').innerText.includes('music'),
+                        null, 5);
+     expectNoErrors(page);
+     return `first frame ${firstFrame.toFixed(2)} s, music ${music.toFixed(2)} s after ` +
+            `navigation; files counted ${[...counts].sort((a, b) => a - b).join(', ')}`;
+   }],
 ];

@@ -5,8 +5,8 @@
 // `t` gives it
 //   t.engine (its name), t.browser, t.openPage(query, options) (see page.js),
 //   t.desktop (see desktop.js), t.site ({folder, url}), t.scratch (a folder
-//   of its own for the run), t.serveFolder(folder, faults) (a server of the
-//   case's own, see static_server.js).
+//   of its own for the run), t.serveFolder(folder, faults, link) (a server
+//   of the case's own, see static_server.js).
 // Chromium runs every case; the other engines those whose flags hold
 // kEveryEngine (the core cases: no device emulation, no DevTools).
 // Prints one line per case and ends with "N passed, N failed".
@@ -77,8 +77,8 @@ async function runCases(allCases, options) {
     desktop: desktopOracles(options.native, scratch),
     site: {folder: options.site, url: site.url},
     scratch,
-    serveFolder: async (folder, faults) => {
-      const served = await serveFolder(folder, faults);
+    serveFolder: async (folder, faults, link) => {
+      const served = await serveFolder(folder, faults, link);
       servers.add(served);
       return served;
     },

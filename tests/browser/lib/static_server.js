@@ -11,7 +11,9 @@
 //   trickle:  the whole file, in 14 pieces a second apart (a slow download
 //             that still moves);
 //   missing:  404, as if the file were not there.
-// Every request is counted by path.
+// Every request is counted by path. A link ({kbit, rttMs}) makes the server
+// a slow network for the page and its workers alike: each answer waits one
+// round trip before its headers, and all bodies share the bandwidth.
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -39,8 +41,44 @@ function headers(file, length) {
   };
 }
 
-// Answers `data` of `file` with the fault `fault` (or none).
-function answer(request, response, file, data, fault) {
+// Sends `data` over the shared link in pieces, each when the link is free.
+function sendOverLink(link, response, data) {
+  const piece = 16384;
+  let at = 0;
+  const next = () => {
+    if (response.destroyed) {
+      return;
+    }
+    if (at >= data.length) {
+      response.end();
+      return;
+    }
+    const chunk = data.subarray(at, at + piece);
+    at += chunk.length;
+    const start = Math.max(link.free, Date.now());
+    link.free = start + chunk.length * 8 / link.kbit;
+    setTimeout(() => {
+      response.write(chunk);
+      next();
+    }, link.free - Date.now());
+  };
+  next();
+}
+
+// Answers `data` of `file` with the fault `fault` (or none), over `link`
+// when there is one.
+function answer(request, response, file, data, fault, link) {
+  if (link && !fault) {
+    setTimeout(() => {
+      response.writeHead(200, headers(file, data.length));
+      if (request.method === 'HEAD') {
+        response.end();
+      } else {
+        sendOverLink(link, response, data);
+      }
+    }, link.rttMs);
+    return;
+  }
   const body = request.method === 'HEAD' ? null : data;
   switch (fault) {
     case 'missing':
@@ -88,9 +126,11 @@ function answer(request, response, file, data, fault) {
 
 // Serves `root`; resolves to {url, faults, requests, close()} with url
 // ending in '/', faults a Map from a file's path in the site to its fault,
-// requests a Map from a path to the number of requests for it.
-function serveFolder(root, faults = new Map()) {
+// requests a Map from a path to the number of requests for it; `link`
+// ({kbit, rttMs}) or null.
+function serveFolder(root, faults = new Map(), link = null) {
   const base = path.resolve(root);
+  const shared = link ? {...link, free: 0} : null;
   const requests = new Map();
   const server = http.createServer((request, response) => {
     if (request.method !== 'GET' && request.method !== 'HEAD') {
@@ -119,7 +159,7 @@ function serveFolder(root, faults = new Map()) {
         response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
         return;
       }
-      answer(request, response, file, data, faults.get(inSite));
+      answer(request, response, file, data, faults.get(inSite), shared);
     });
   });
   return new Promise((resolve, reject) => {
