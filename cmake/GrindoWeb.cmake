@@ -85,7 +85,8 @@ foreach(demo ${GRINDO_WEB_DEMOS})
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/grindo-page.js.in
                ${GRINDO_WEB_SITE_DIR}/grindo-page.js @ONLY)
-foreach(page_file index.html touch.js offline.js manifest.json)
+foreach(page_file index.html data-pack.js touch.js offline.js sound-worklet.js
+                  manifest.json)
   configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/${page_file}
                  ${GRINDO_WEB_SITE_DIR}/${page_file} COPYONLY)
 endforeach()

@@ -56,8 +56,8 @@ cmake --build "$tree" -j "$jobs"
 
 # The site. Only what this script writes is replaced.
 mkdir -p "$out/data" "$out/demos"
-for file in index.html grindo-page.js touch.js offline.js manifest.json grindo-molax.js \
-  grindo-molax.wasm; do
+for file in index.html data-pack.js grindo-page.js touch.js offline.js sound-worklet.js \
+  manifest.json grindo-molax.js grindo-molax.wasm; do
   cp "$tree/web-site/$file" "$out/$file"
 done
 grep -Ev '^[[:space:]]*(#|$)' assets/data_files.txt | while read -r _kind name; do

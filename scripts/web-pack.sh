@@ -17,7 +17,7 @@ if [ $# -ne 1 ]; then
   exit 2
 fi
 out=$1
-for file in grindo-page.js touch.js offline.js grindo-molax.js grindo-molax.wasm \
+for file in data-pack.js grindo-page.js touch.js offline.js grindo-molax.js grindo-molax.wasm \
   music/fluidsynth.js; do
   gzip -9 -n -c "$out/$file" >"$out/$file.gz.part"
   mv "$out/$file.gz.part" "$out/$file.gz"
