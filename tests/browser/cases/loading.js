@@ -91,10 +91,19 @@ module.exports = [
   }],
 
   // All at once, each page on a server of its own with one fault: the
-  // stalls take their watch's 12 s together.
-  ['a stalled, dropped, missing or cut file is named on the page within 20 s, not fetched again',
+  // stalls take their watch's 12 s together, and beside them a program
+  // that comes in pieces over 13 s, longer than the watch's 12 s.
+  ['a stalled, dropped, missing or cut file is named within 20 s, not fetched again; ' +
+       'a slow one that moves is waited for',
    async (t) => {
-     const runs = await Promise.all(kLoadFaults.map(async ([file, fault, said, plain]) => {
+     const trickled = (async () => {
+       const server = await t.serveFolder(t.site.folder,
+                                          new Map([['grindo-molax.wasm.gz', 'trickle']]));
+       const page = await t.openPage('', {site: server.url, loaded: false});
+       await page.waitForFrames(10, 30);
+       expectNoErrors(page);
+     })();
+     const faulted = Promise.all(kLoadFaults.map(async ([file, fault, said, plain]) => {
        const server = await t.serveFolder(t.site.folder, new Map([[file, fault]]));
        const started = Date.now();
        const page = await t.openPage('', {site: server.url, loaded: false,
@@ -103,6 +112,7 @@ module.exports = [
        return {file, fault, page, server, seconds: (Date.now() - started) / 1000,
                requests: server.requests.get(file)};
      }));
+     const [runs] = await Promise.all([faulted, trickled]);
      // Nothing fetched again once the page has said it.
      await sleep(2000);
      for (const {file, fault, page, server, seconds, requests} of runs) {
@@ -119,14 +129,6 @@ module.exports = [
      return runs.map((r) => `${r.file} ${r.fault} ${r.seconds.toFixed(1)} s`).join(', ');
    }],
 
-  ['a slow download that still moves is waited for, not cut off', async (t) => {
-    const server = await t.serveFolder(t.site.folder,
-                                       new Map([['grindo-molax.wasm.gz', 'trickle']]));
-    const page = await t.openPage('', {site: server.url, loaded: false});
-    await page.waitForFrames(10, 30);
-    expectNoErrors(page);
-  }],
-
   // A first visit on a phone's slow link (1.6 Mbit/s, 150 ms round trips,
   // shared by the page and the music's worker): the page counts its files,
   // the game starts, a player's gesture before the music is in is told that
@@ -140,11 +142,11 @@ module.exports = [
      const counts = new Set();
      let firstFrame = null;
      while (firstFrame === null) {
-       const seen = await page.page.evaluate(() => ({
-         frames: window.grindo ? window.grindo.frames() : 0,
-         message: document.getElementById('message').hidden ? '' :
-                                                             document.getElementById('message').innerText,
-       }));
+       const seen = await page.page.evaluate(() => {
+         const box = document.getElementById('message');
+         return {frames: window.grindo ? window.grindo.frames() : 0,
+                 message: box.hidden ? '' : box.innerText};
+       });
        const counted = /Loading… (\d+) of (\d+) files/.exec(seen.message);
        if (counted) {
          counts.add(Number(counted[1]));

@@ -110,7 +110,8 @@ module.exports = [
        } else {
          const share = along === 'width' ? rect.width / rect.innerWidth :
                                            rect.height / rect.innerHeight;
-         expect(share >= wanted, `${label}: the picture's ${along} is ${(100 * share).toFixed(1)} ` +
+         const percent = (100 * share).toFixed(1);
+         expect(share >= wanted, `${label}: the picture's ${along} is ${percent} ` +
                                  `% of the window's (${rect.width}x${rect.height})`);
        }
        expect(rect.left >= 0 && rect.top >= 0 && rect.right <= rect.innerWidth + 0.01 &&
@@ -189,8 +190,9 @@ module.exports = [
                           control.top < picture.bottom && control.bottom > picture.top;
          expect(control.shown && !overlaps, `${label}: the ${name} ${JSON.stringify(control)} ` +
                                            `covers the picture ${JSON.stringify(picture)}`);
-         const placed = where === 'below' ? control.top >= picture.bottom :
-                                            control.right <= picture.left || control.left >= picture.right;
+         const placed = where === 'below' ?
+             control.top >= picture.bottom :
+             control.right <= picture.left || control.left >= picture.right;
          expect(placed, `${label}: the ${name} is not ${where} the picture`);
        }
        await fingers.pinch(picture.left + 100, picture.top + 100, 120);
