@@ -49,7 +49,8 @@ foreach(demo ${GRINDO_DEMO_NAMES})
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/grindo-page.js.in
                ${GRINDO_WEB_SITE_DIR}/grindo-page.js @ONLY)
-foreach(page_file index.html share-link.js touch.js offline.js mute.js manifest.json)
+foreach(page_file index.html share-link.js data-pack.js touch.js offline.js mute.js
+                  sound-worklet.js manifest.json)
   configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/${page_file}
                  ${GRINDO_WEB_SITE_DIR}/${page_file} COPYONLY)
 endforeach()

@@ -47,7 +47,7 @@ else
   native=${GRINDO_ASSETS_TREE:-build/web-assets}
   configure_tree "$native" -DGRINDO_ASSETS_ONLY=ON
 fi
-cmake --build "$native" --target game_data music_data web_icons -j "$jobs"
+cmake --build "$native" --target game_data music_data web_icons grindo-soundfont-trim -j "$jobs"
 
 # The program.
 configure_tree --with emcmake "$tree" -DCMAKE_BUILD_TYPE=Release \
@@ -56,8 +56,8 @@ cmake --build "$tree" -j "$jobs"
 
 # The site. Only what this script writes is replaced.
 mkdir -p "$out/data" "$out/demos"
-for file in index.html share-link.js grindo-page.js touch.js offline.js mute.js manifest.json grindo-molax.js \
-  grindo-molax.wasm; do
+for file in index.html share-link.js data-pack.js grindo-page.js touch.js offline.js mute.js \
+  sound-worklet.js manifest.json grindo-molax.js grindo-molax.wasm; do
   cp "$tree/web-site/$file" "$out/$file"
 done
 grep -Ev '^[[:space:]]*(#|$)' assets/data_files.txt | while read -r _kind name; do
@@ -66,6 +66,6 @@ done
 cp "$native/bin/grindo-molax.png" "$out/grindo-molax.png"
 cp "$native"/web-icons/*.png "$out/"
 cp assets/demos/*.script "$out/demos/"
-bash scripts/web-music-files.sh "$out"
+bash scripts/web-music-files.sh "$out" "$native/bin/grindo-soundfont-trim"
 bash scripts/web-service-worker.sh "$out"
 echo "build-web: the site is in $out (serve it with: bash scripts/serve-web.sh $out)"

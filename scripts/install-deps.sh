@@ -13,7 +13,7 @@ packages=(
   pulseaudio pulseaudio-utils
   python3 xfonts-base
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
-  emscripten chromium
+  emscripten chromium firefox-esr webkit2gtk-driver
 )
 # Node.js runs the browser tests and emscripten's tools; a Node.js of the
 # machine's own (with its npm) is kept, Debian's comes only where there is none.

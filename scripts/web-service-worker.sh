@@ -3,6 +3,8 @@
 # platform/web/site/service-worker.js.in with every file of the site (but
 # itself) and its SHA-256, and the site's version, a digest of that list, so
 # that any changed file makes a new version that replaces the old one whole.
+# The compressed copies are written first (web-pack.sh), so that a data
+# file replaced in OUT/data/ reaches the page too.
 # Usage: scripts/web-service-worker.sh OUT
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +13,7 @@ if [ $# -ne 1 ]; then
   exit 2
 fi
 out=$1
+bash scripts/web-pack.sh "$out"
 listing=$(cd "$out" && find . -type f ! -name service-worker.js ! -name '*.part' -printf '%P\n' |
   LC_ALL=C sort | xargs -d '\n' sha256sum)
 version=$(printf '%s\n' "$listing" | sha256sum | cut -c1-16)

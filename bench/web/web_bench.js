@@ -6,8 +6,9 @@
 //   - the time from the start of navigation to the first frame on the page;
 //   - the compiled program's size (wasm + JS) gzipped, and the whole site's
 //     without the sound font, each file gzipped as a server sends it.
-// Medians over RUNS page loads, each in a fresh browser context.
-//   node web_bench.js --site DIR [--runs N] [--seconds S]
+// Medians over RUNS page loads, each in a fresh browser context; --link
+// serves the site over a slow link (1600,150: 1.6 Mbit/s, 150 ms).
+//   node web_bench.js --site DIR [--runs N] [--seconds S] [--link KBIT,RTT]
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
@@ -16,18 +17,20 @@ const {launchChromium} = require('../../tests/browser/lib/chromium.js');
 const {serveFolder} = require('../../tests/browser/lib/static_server.js');
 
 function parseArguments(argv) {
-  const options = {site: '', runs: '5', seconds: '10'};
+  const options = {site: '', runs: '5', seconds: '10', link: ''};
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
     if (!(name in options) || i + 1 >= argv.length) {
-      throw new Error('usage: web_bench.js --site DIR [--runs N] [--seconds S]');
+      throw new Error('usage: web_bench.js --site DIR [--runs N] [--seconds S] [--link KBIT,RTT]');
     }
     options[name] = argv[i + 1];
   }
   if (!options.site) {
     throw new Error('--site is needed');
   }
-  return {site: options.site, runs: Number(options.runs), seconds: Number(options.seconds)};
+  const [kbit, rttMs] = options.link ? options.link.split(',').map(Number) : [0, 0];
+  return {site: options.site, runs: Number(options.runs), seconds: Number(options.seconds),
+          link: options.link ? {kbit, rttMs} : null};
 }
 
 const median = (values) => {
@@ -79,7 +82,7 @@ async function oneRun(browser, url, seconds, withSynth) {
   await page.addInitScript(watchFirstFrame);
   if (!withSynth) {
     // FluidSynth's module missing: the music is silence, all else the same.
-    await page.route('**/music/fluidsynth.js', (route) => route.fulfill({status: 404}));
+    await page.route('**/music/fluidsynth.js*', (route) => route.fulfill({status: 404}));
   }
   await page.goto(url + '?play=demos/level_clear.script', {timeout: 15000});
   await page.waitForFunction(() => window.grindoBenchFirstFrame !== undefined, null,
@@ -121,7 +124,9 @@ async function main() {
   console.log(`FluidSynth (music/fluidsynth.js) gzipped: ${kib(synthBytes)}`);
   console.log(`site without the sound font, each file gzipped: ${kib(siteBytes)}`);
 
-  const site = await serveFolder(options.site);
+  // --link: the site over a slow link (static_server.js), shared by the
+  // page and its workers, for the first frame's time on a phone's network.
+  const site = await serveFolder(options.site, new Map(), options.link);
   const browser = await launchChromium();
   const runs = [];
   const withoutSynth = [];

@@ -45,12 +45,44 @@ function loadFluid() {
     log('warn', 'music: FluidSynth could not be loaded (' + why + '); the music is silent');
     self.postMessage({type: 'failed', why: 'the synthesizer could not be loaded (' + why + ')'});
   };
-  try {
-    importScripts('fluidsynth.js');
-  } catch (e) {
-    failed('music/fluidsynth.js missing');
-    return;
+  moduleScript().then(function(url) {
+    try {
+      importScripts(url);
+    } catch (e) {
+      failed('music/fluidsynth.js missing');
+      return;
+    }
+    startFluid(failed);
+  });
+}
+
+// The module's script: its compressed copy (scripts/web-pack.sh, a third
+// of the bytes), decompressed here where the browser can, else the plain
+// file.
+function moduleScript() {
+  if (typeof DecompressionStream !== 'function') {
+    return Promise.resolve('fluidsynth.js');
   }
+  return fetch('fluidsynth.js.gz').then(function(response) {
+    if (!response.ok) {
+      throw new Error('HTTP ' + response.status);
+    }
+    return response.arrayBuffer();
+  }).then(function(buffer) {
+    const bytes = new Uint8Array(buffer);
+    if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) {
+      return buffer;  // the server's own encoding, decompressed already
+    }
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }).then(function(script) {
+    return URL.createObjectURL(new Blob([script], {type: 'text/javascript'}));
+  }).catch(function() {
+    return 'fluidsynth.js';
+  });
+}
+
+function startFluid(failed) {
   if (typeof grindoFluidSynth != 'function') {
     failed('music/fluidsynth.js is not the wrapped module');
     return;

@@ -29,9 +29,10 @@ struct MusicSynth::Fluid {
   ~Fluid() { grindo_synth_destroy(handle); }
 };
 
-// The site's own copy of the game's sound font, beside the page.
+// The site's own copy of the game's sound font, beside the page, with only
+// the presets the music plays (tools/soundfont/ trims it at build time).
 std::vector<std::string> DefaultSoundFontPaths() {
-  return {"soundfont/TimGM6mb.sf2"};
+  return {"soundfont/TimGM6mb-music.sf2"};
 }
 
 // Only the first path counts: a URL is fetched, not looked for.

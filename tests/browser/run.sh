@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The browser tests: builds the web site once (scripts/build-web.sh into
 # build/web-test-site, GRINDO_WEB_SITE to change), then runs every case of
-# cases/ (through run_cases.js), then of phone_tests.js, in headless Chromium.
+# cases/ (through run_cases.js) in headless Chromium, then the core cases in
+# Firefox ESR (headless, WebDriver BiDi) and WebKitGTK (WebKitWebDriver on a
+# private Xvfb), one browser each.
 # NATIVE is the desktop tree whose replay tool, program and music renderer
 # the pages are compared with (default build; it must be built). Extra
-# arguments go to both (--only NAME, --keep DIR).
+# arguments go to run_cases.js (--only NAME, --keep DIR).
 # Usage: tests/browser/run.sh [NATIVE] [run_cases.js options...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -19,12 +21,15 @@ for tool in grindo-replay grindo-molax music_render_wav make_share_link; do
 done
 GRINDO_NATIVE_BUILD=$native bash scripts/build-web.sh "$site"
 modules=$(bash scripts/web-npm.sh)
-# Every wait inside is bounded; this bounds the whole step as well. The
-# phones' and tablets' cases (device emulation, touch) run after the others,
-# both always, so that one's failure does not hide the other's.
+# Every wait inside is bounded; this bounds the whole step as well.
+# Each engine runs whatever became of the one before.
 status=0
-NODE_PATH=$modules timeout 900 node tests/browser/run_cases.js \
-  --site "$site" --native "$native" "$@" || status=1
-NODE_PATH=$modules timeout 600 node tests/browser/phone_tests.js \
-  --site "$site" --native "$native" "$@" || status=1
+for engine in chromium firefox webkit; do
+  limit=300
+  if [ "$engine" = chromium ]; then
+    limit=900
+  fi
+  NODE_PATH=$modules timeout $limit node tests/browser/run_cases.js \
+    --site "$site" --native "$native" --engine $engine "$@" || status=1
+done
 exit $status

@@ -9,6 +9,7 @@
 const {main} = require('./lib/runner.js');
 
 const kSubjects = ['picture', 'keys', 'sound', 'music', 'loading', 'options', 'timing', 'end',
-                   'play_again', 'best_score', 'mute_control', 'input_faults', 'share_link'];
+                   'play_again', 'best_score', 'mute_control', 'input_faults', 'share_link',
+                   'phone'];
 
 main(kSubjects.flatMap((subject) => require(`./cases/${subject}.js`)));

@@ -6,6 +6,7 @@ const fs = require('fs');
 
 const {expect, compareWithReplay} = require('../lib/expect.js');
 const {kBestScoreKey} = require('../lib/page.js');
+const {kEveryEngine} = require('../lib/runner.js');
 
 // The title after 30 frames against the replay of the page's own recording,
 // which starts from a record of 0, and what local storage holds then.
@@ -56,12 +57,15 @@ module.exports = [
                                       'kept-bad');
      expect(bad.differing.length === 0, 'a bad kept text: the title is not the replay\'s');
      expect(bad.stored === 'grindo-molax record 1\n-5\n', 'a bad kept text was replaced');
-     const told = bad.lines.filter((line) => line.includes('kept best score'));
-     expect(told.length === 1 && told[0] === 'grindo-molax: ignoring the kept best score: ' +
-                                              'local storage key grindo-molax-record: the ' +
-                                              'score is negative; it stays as it is and no ' +
-                                              'new best is kept (clear the site\'s data to ' +
-                                              'start afresh)',
-            `a bad kept text: the console said ${JSON.stringify(told)}`);
-   }],
+     // Where the engine's driver tells the console (WebKit's does not).
+     if (bad.lines !== null) {
+       const told = bad.lines.filter((line) => line.includes('kept best score'));
+       expect(told.length === 1 && told[0] === 'grindo-molax: ignoring the kept best score: ' +
+                                                'local storage key grindo-molax-record: the ' +
+                                                'score is negative; it stays as it is and no ' +
+                                                'new best is kept (clear the site\'s data to ' +
+                                                'start afresh)',
+              `a bad kept text: the console said ${JSON.stringify(told)}`);
+     }
+   }, kEveryEngine],
 ];

@@ -176,7 +176,7 @@ module.exports.push(
                          (w) => localStorage.getItem(w.key) === w.kept,
                          {key: kBestScoreKey, kept}, over / 60 + 10);
 
-      const second = new Page(page.context, await page.context.newPage(), []);
+      const second = new Page(page.engine, page.context, await page.context.newPage(), []);
       await second.page.goto(new URL('?keep-record', page.page.url()).href, {timeout: 15000});
       await second.waitForFrames(30);
       const picture = await second.picture();

@@ -2,6 +2,7 @@
 // The keyboard: keys start and steer a game, and the page's recording of
 // them replays on the desktop to the picture shown.
 const {expect, expectNoErrors, expectSamePicture} = require('../lib/expect.js');
+const {kEveryEngine} = require('../lib/runner.js');
 
 module.exports = [
   ['keys start a game and steer; the recording replays to the picture shown', async (t) => {
@@ -33,5 +34,5 @@ module.exports = [
                       replay.frame(picture.frames - 1));
     expectNoErrors(page);
     await page.close();
-  }],
+  }, kEveryEngine],
 ];

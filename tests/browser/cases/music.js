@@ -53,13 +53,16 @@ module.exports = [
     expectNoErrors(page);
     await page.close();
     // The synthesizer renders on its own thread: the new music may begin a
-    // block after the capture does (at most 0.1 s), in silence before it.
+    // block after the capture does (at most 0.1 s), after silence or the
+    // old music's last blocks (the output is fed ahead of its playing).
     const heard = envelope(samples, rate);
-    let begins = 0;
-    while (begins < 10 && heard[begins] < 1e-3) {
-      ++begins;
+    let fit = null;
+    for (let begins = 0; begins <= 10; ++begins) {
+      const tried = bestLag(t.desktop.music(), heard.slice(begins));
+      if (fit === null || tried.correlation > fit.correlation) {
+        fit = tried;
+      }
     }
-    const fit = bestLag(t.desktop.music(), heard.slice(begins));
     const at = fit.lag * kWindowSeconds;
     expect(fit.correlation > 0.8 && at < 0.5,
            `after Space the music fits the desktop's render ${at.toFixed(2)} s in, with ` +

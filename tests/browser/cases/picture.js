@@ -3,6 +3,7 @@
 const fs = require('fs');
 
 const {expect, expectNoErrors, expectSamePicture} = require('../lib/expect.js');
+const {kEveryEngine} = require('../lib/runner.js');
 
 module.exports = [
   ['title frame is the replay tool\'s, on the canvas and on the screen', async (t) => {
@@ -18,5 +19,5 @@ module.exports = [
     expectSamePicture('the page\'s screenshot at 640x480', shot, replay.frame(index));
     expectNoErrors(page);
     await page.close();
-  }],
+  }, kEveryEngine],
 ];

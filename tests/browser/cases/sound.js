@@ -2,6 +2,8 @@
 // The autoplay rule: no sound before the player's first gesture, sound after
 // it, none with ?mute.
 const {expect, expectNoErrors} = require('../lib/expect.js');
+const {sleep} = require('../lib/page.js');
+const {kEveryEngine} = require('../lib/runner.js');
 
 module.exports = [
   ['silent before a gesture, sound after the first key press, none with ?mute', async (t) => {
@@ -24,5 +26,32 @@ module.exports = [
       expectNoErrors(page);
       await page.close();
     }
+  }, kEveryEngine],
+
+  // The output plays on the audio thread from blocks fed ahead: a page
+  // thread slowed six-fold (DevTools' CPU throttle) while a game runs with
+  // its effects and music leaves no block late. The time is what is tested:
+  // 5 s of play at the throttle.
+  ['at a 6x CPU throttle the sound output has every block in time', async (t) => {
+    const page = await t.openPage('', {capture: true});
+    await page.waitForFrames(10);
+    await page.page.keyboard.press('Space');
+    await page.waitFor('sound', () => window.grindo.outputRms() > 0.01, null, 5);
+    await page.waitFor('the output worklet', () => window.grindoTestCapture.late !== null, null,
+                       5);
+    const cdp = await page.context.newCDPSession(page.page);
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 6});
+    const before = await page.frames();
+    await sleep(5000);
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
+    const frames = (await page.frames()) - before;
+    // The worklet tells its count every 4096 frames: one more report.
+    await sleep(200);
+    const late = await page.page.evaluate(() => window.grindoTestCapture.late);
+    expect(late === 0, `${late} render quanta found the output's queue short`);
+    expect(await page.outputRms() > 0.01, 'the sound stopped');
+    expectNoErrors(page);
+    await page.close();
+    return `${frames} frames in 5 s at the throttle, no block late`;
   }],
 ];

@@ -2,6 +2,7 @@
 // The page's clock: 60 frames a second at every refresh, and a hidden tab
 // that comes back without a burst of catch-up frames.
 const {expect, expectNoErrors} = require('../lib/expect.js');
+const {kEveryEngine} = require('../lib/runner.js');
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -81,5 +82,5 @@ module.exports = [
     expectNoErrors(page);
     await page.close();
     return `${rate.toFixed(2)} frames/s, frames per refresh ${JSON.stringify(steps)}`;
-  }],
+  }, kEveryEngine],
 ];

@@ -1,12 +1,47 @@
 'use strict';
 // Capturing what the page plays: an init script that keeps every block the
-// page's output node produces once asked, and the reader of a take.
+// page hands its output once asked, and the reader of a take.
 
-// Runs in the page before its own script (addInitScript): wraps the
-// output node's handler so that its blocks are kept while `on`.
+// Runs in the page before its own script (addInitScript): keeps every
+// block the page hands its output while `on`: the blocks it posts to its
+// output worklet (and the worklet's count of late blocks), or where it
+// pulls a ScriptProcessorNode, that node's blocks.
 function captureSound() {
-  const capture = {on: false, blocks: [], frames: 0, limit: 0, rate: 0};
+  const capture = {on: false, blocks: [], frames: 0, limit: 0, rate: 0, late: null};
   window.grindoTestCapture = capture;
+  const keep = (rate, left, right) => {
+    if (capture.on && capture.frames < capture.limit) {
+      capture.rate = rate;
+      capture.blocks.push([left, right]);
+      capture.frames += left.length;
+    }
+  };
+  if (typeof AudioWorkletNode === 'function') {
+    const Original = AudioWorkletNode;
+    window.AudioWorkletNode = class extends Original {
+      constructor(context, ...rest) {
+        super(context, ...rest);
+        const post = this.port.postMessage.bind(this.port);
+        this.port.postMessage = (data, transfer) => {
+          if (data instanceof Float32Array) {
+            const frames = data.length / 2;
+            const left = new Float32Array(frames);
+            const right = new Float32Array(frames);
+            for (let i = 0; i < frames; ++i) {
+              left[i] = data[2 * i];
+              right[i] = data[2 * i + 1];
+            }
+            keep(context.sampleRate, left, right);
+          }
+          post(data, transfer);
+        };
+        this.port.addEventListener('message', (event) => {
+          capture.late = event.data.late;
+        });
+        this.port.start();
+      }
+    };
+  }
   const make = AudioContext.prototype.createScriptProcessor;
   AudioContext.prototype.createScriptProcessor = function(...args) {
     const node = make.apply(this, args);
@@ -20,12 +55,8 @@ function captureSound() {
       if (handler) {
         handler.call(node, event);
       }
-      if (capture.on && capture.frames < capture.limit) {
-        const out = event.outputBuffer;
-        capture.rate = context.sampleRate;
-        capture.blocks.push([out.getChannelData(0).slice(), out.getChannelData(1).slice()]);
-        capture.frames += out.length;
-      }
+      const out = event.outputBuffer;
+      keep(context.sampleRate, out.getChannelData(0).slice(), out.getChannelData(1).slice());
     });
     return node;
   };

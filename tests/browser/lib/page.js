@@ -5,32 +5,41 @@
 const {decodePng} = require('./png.js');
 const {captureSound} = require('./capture.js');
 
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
 const kWidth = 640;
 const kHeight = 480;
 // The local storage key of the kept best score.
 const kBestScoreKey = 'grindo-molax-record';
 
 class Page {
-  constructor(context, page, missing) {
+  // `page` is the engine's own page object (playwright's, puppeteer's or
+  // the WebDriver adapter's): evaluate(fn, arg), keyboard.press/down/up
+  // and screenshot({type: 'png'}) are alike in all three.
+  constructor(engine, context, page, missing) {
+    this.engine = engine;
     this.context = context;
     this.page = page;
     this.errors = [];
-    this.lines = [];
+    // null where the engine's driver tells no console line.
+    this.lines = engine.console === false ? null : [];
     this.missing = missing;  // the files answered 404 or 403 on purpose
-    page.on('pageerror', (error) => this.errors.push('page error: ' + error.message));
     // A failed load is told by its response, with its address; the site has
     // no icon, which the browser asks for on its own.
-    page.on('console', (message) => {
-      this.lines.push(message.text());
-      if (message.type() === 'error' && !message.text().startsWith('Failed to load resource')) {
-        this.errors.push('console error: ' + message.text());
-      }
-    });
-    page.on('response', (response) => {
-      if (response.status() >= 400 && !response.url().endsWith('/favicon.ico') &&
-          !this.missing.some((file) => response.url().endsWith('/' + file))) {
-        this.errors.push(`HTTP ${response.status()} for ${response.url()}`);
-      }
+    engine.watch(page, {
+      error: (message) => this.errors.push('page error: ' + message),
+      console: (type, text) => {
+        this.lines.push(text);
+        if (type === 'error' && !text.startsWith('Failed to load resource')) {
+          this.errors.push('console error: ' + text);
+        }
+      },
+      response: (status, url) => {
+        if (status >= 400 && !url.endsWith('/favicon.ico') &&
+            !this.missing.some((file) => url.endsWith('/' + file))) {
+          this.errors.push(`HTTP ${status} for ${url}`);
+        }
+      },
     });
   }
 
@@ -42,22 +51,35 @@ class Page {
         rms: window.grindo ? window.grindo.outputRms() : null,
         message: (document.getElementById('message') || {}).hidden === false ?
             document.getElementById('message').innerText : '(no message)',
+        notice: (document.getElementById('notice') || {}).hidden === false ?
+            document.getElementById('notice').innerText : '(no notice)',
       }));
     } catch (e) {
       return {unreadable: e.message};
     }
   }
 
-  // Polls `fn(arg)` in the page every 50 ms until it holds, for at most
-  // `seconds`.
+  // Polls `fn(arg)` in the page (a promise it returns is awaited) every
+  // 50 ms until it holds, for at most `seconds`. Polled from here, the same
+  // in every engine.
   async waitFor(what, fn, arg, seconds) {
-    try {
-      await this.page.waitForFunction(fn, arg, {timeout: seconds * 1000, polling: 50});
-    } catch (e) {
-      const why = e.name === 'TimeoutError' ? `no ${what} within ${seconds} s` :
-                                              `waiting for ${what}: ${e.message.split('\n')[0]}`;
-      throw new Error(`${why}; the page: ${JSON.stringify(await this.state())}` +
-                      (this.errors.length ? '; ' + this.errors.join('; ') : ''));
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+      let failure = null;
+      try {
+        if (await this.page.evaluate(fn, arg)) {
+          return;
+        }
+      } catch (e) {
+        failure = e;
+      }
+      if (failure !== null || Date.now() >= until) {
+        const why = failure === null ? `no ${what} within ${seconds} s` :
+                                       `waiting for ${what}: ${failure.message.split('\n')[0]}`;
+        throw new Error(`${why}; the page: ${JSON.stringify(await this.state())}` +
+                        (this.errors.length ? '; ' + this.errors.join('; ') : ''));
+      }
+      await sleep(50);
     }
   }
 
@@ -133,36 +155,46 @@ class Page {
 //   refused: files the site answers with 403;
 //   kept: the text local storage holds under the best score's key before the
 //         program starts (nothing when null or not given);
-//   init: a function run in the page before its scripts (addInitScript);
-//   javaScript: false opens the page with scripts disabled.
-async function openPage(browser, url, contexts, query = '',
-                        {capture = false, missing = [], refused = [], kept = null, init = null,
-                         javaScript = true} = {}) {
-  const context = await browser.newContext({viewport: {width: kWidth, height: kHeight},
-                                            deviceScaleFactor: 1, javaScriptEnabled: javaScript});
-  contexts.add(context);
-  const page = new Page(context, await context.newPage(), missing.concat(refused));
+//   device: the context's emulated device (viewport, deviceScaleFactor,
+//         isMobile, hasTouch), by default a 640 x 480 window at 1;
+//   init: a function run in the page before its own script;
+//   javaScript: false opens the page with scripts disabled (Chromium only);
+//   site: another site's address (a server of the case's own);
+//   profile: a browser of its own on that profile folder (Chromium only);
+//   loaded: false to go on once the document is parsed, not loaded (a page
+//         whose files stall never fires its load event).
+async function openPage(engine, browser, url, contexts, query = '',
+                        {capture = false, missing = [], refused = [], kept = null, device = null,
+                         init = null, javaScript = true, site = null, profile = null,
+                         loaded = true} = {}) {
+  const opened = await engine.open(browser, {
+    device: device || {viewport: {width: kWidth, height: kHeight}, deviceScaleFactor: 1},
+    profile,
+    javaScript,
+  });
+  contexts.add(opened.context);
+  const page = new Page(engine, opened.context, opened.page, missing.concat(refused));
   if (capture) {
-    await page.page.addInitScript(captureSound);
+    await engine.addInitScript(page.page, captureSound);
   }
-  if (init !== null) {
-    await page.page.addInitScript(init);
+  if (init) {
+    await engine.addInitScript(page.page, init);
   }
   for (const file of refused) {
-    await page.page.route('**/' + file, (route) => route.fulfill({status: 403, body: 'no'}));
+    await engine.answerMissing(page.page, file, 403);
   }
   if (kept !== null) {
-    await page.page.addInitScript(({key, text}) => {
+    await engine.addInitScript(page.page, ({key, text}) => {
       if (location.protocol.startsWith('http')) {
         localStorage.setItem(key, text);
       }
     }, {key: kBestScoreKey, text: kept});
   }
   for (const file of missing) {
-    await page.page.route('**/' + file, (route) => route.fulfill({status: 404, body: 'not here'}));
+    await engine.answerMissing(page.page, file);
   }
-  await page.page.goto(url + query, {timeout: 15000});
+  await engine.goto(page.page, (site || url) + query, loaded);
   return page;
 }
 
-module.exports = {Page, openPage, kBestScoreKey, kWidth, kHeight};
+module.exports = {Page, openPage, sleep, kBestScoreKey, kWidth, kHeight};

@@ -2,15 +2,16 @@
 // Fingers on an emulated touch screen, through DevTools'
 // Input.dispatchTouchEvent (the events a phone's browser makes of real
 // touches, with their defaults: scrolling, zooming, taps as clicks).
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const {sleep} = require('./page.js');
 
 class Fingers {
   constructor(cdp) {
     this.cdp = cdp;
   }
 
-  static async on(context, page) {
-    return new Fingers(await context.newCDPSession(page));
+  // On a Page of page.js, in Chromium.
+  static async on(page) {
+    return new Fingers(await page.context.newCDPSession(page.page));
   }
 
   // points: [[x, y], ...] in CSS pixels, one per finger (ids 0, 1, ...).
@@ -55,4 +56,4 @@ class Fingers {
   }
 }
 
-module.exports = {Fingers, sleep};
+module.exports = {Fingers};
