@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/music.h"
@@ -120,13 +121,14 @@ TEST_F(TrimmedFontTest, TrimmingTheTrimmedFontKeepsItWhole) {
 // whatever is cut or broken.
 TEST_F(TrimmedFontTest, RefusesWhatIsNoWellFormedSoundFont) {
   std::vector<uint8_t> riffPastEnd(whole_.begin(), whole_.begin() + whole_.size() / 2);
+  constexpr std::string_view kPresets = "phdr";
   std::vector<uint8_t> noHydra = whole_;
-  const auto phdr = std::search(noHydra.begin(), noHydra.end(), "phdr", "phdr" + 4);
+  const auto phdr = std::search(noHydra.begin(), noHydra.end(), kPresets.begin(), kPresets.end());
   ASSERT_NE(phdr, noHydra.end());
   std::memcpy(&*phdr, "xxxx", 4);
   std::vector<uint8_t> badIndex = whole_;
   // The lead's preset (bank 0, program 80) with its zones past the bag list.
-  auto preset = std::search(badIndex.begin(), badIndex.end(), "phdr", "phdr" + 4) + 8;
+  auto preset = std::search(badIndex.begin(), badIndex.end(), kPresets.begin(), kPresets.end()) + 8;
   while (!(preset[20] == 80 && preset[21] == 0 && preset[22] == 0 && preset[23] == 0)) {
     preset += 38;
     ASSERT_LT(preset - badIndex.begin(), static_cast<long>(badIndex.size()) - 38);
