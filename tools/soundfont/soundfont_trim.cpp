@@ -109,8 +109,9 @@ void AppendChunk(std::vector<uint8_t>& out, const char* id, const std::vector<ui
 }
 
 std::vector<uint8_t> List(const char* type, const std::vector<uint8_t>& body) {
-  std::vector<uint8_t> list(type, type + 4);
-  list.insert(list.end(), body.begin(), body.end());
+  std::vector<uint8_t> list(4 + body.size());
+  std::memcpy(list.data(), type, 4);
+  std::copy(body.begin(), body.end(), list.begin() + 4);
   return list;
 }
 
