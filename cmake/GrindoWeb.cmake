@@ -47,10 +47,25 @@ set(GRINDO_WEB_DEMO_FILES)
 foreach(demo ${GRINDO_DEMO_NAMES})
   string(APPEND GRINDO_WEB_DEMO_FILES "'${demo}', ")
 endforeach()
+# The page's scripts in the order the page runs them (index.html's loader,
+# the program's own last), the files copied beside them, and the list of
+# the site's page and program files that scripts/build-web.sh copies: the
+# one list of them, so that a new script of the page is named here alone.
+set(GRINDO_WEB_PAGE_SCRIPTS share-link.js data-pack.js grindo-page.js mute.js touch.js offline.js)
+set(GRINDO_WEB_PAGE_COPIES share-link.js data-pack.js mute.js touch.js offline.js sound-worklet.js
+                           manifest.json)
+set(GRINDO_WEB_LOADED_SCRIPTS)
+foreach(script ${GRINDO_WEB_PAGE_SCRIPTS} grindo-molax.js)
+  string(APPEND GRINDO_WEB_LOADED_SCRIPTS "'${script}', ")
+endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/grindo-page.js.in
                ${GRINDO_WEB_SITE_DIR}/grindo-page.js @ONLY)
-foreach(page_file index.html share-link.js data-pack.js touch.js offline.js mute.js
-                  sound-worklet.js manifest.json)
+configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/index.html.in
+               ${GRINDO_WEB_SITE_DIR}/index.html @ONLY)
+foreach(page_file ${GRINDO_WEB_PAGE_COPIES})
   configure_file(${PROJECT_SOURCE_DIR}/platform/web/site/${page_file}
                  ${GRINDO_WEB_SITE_DIR}/${page_file} COPYONLY)
 endforeach()
+list(JOIN GRINDO_WEB_PAGE_COPIES "\n" grindo_copies)
+file(WRITE ${GRINDO_WEB_SITE_DIR}/site-files.txt
+     "index.html\ngrindo-page.js\n${grindo_copies}\ngrindo-molax.js\ngrindo-molax.wasm\n")

@@ -56,10 +56,10 @@ cmake --build "$tree" -j "$jobs"
 
 # The site. Only what this script writes is replaced.
 mkdir -p "$out/data" "$out/demos"
-for file in index.html share-link.js data-pack.js grindo-page.js touch.js offline.js mute.js \
-  sound-worklet.js manifest.json grindo-molax.js grindo-molax.wasm; do
+# The page's and the program's files, as cmake/GrindoWeb.cmake lists them.
+while read -r file; do
   cp "$tree/web-site/$file" "$out/$file"
-done
+done < "$tree/web-site/site-files.txt"
 grep -Ev '^[[:space:]]*(#|$)' assets/data_files.txt | while read -r _kind name; do
   cp "$native/bin/$name" "$out/data/$name"
 done

@@ -8,6 +8,7 @@
 #                             file "PATH\nSIZE\n" and its bytes
 #   OUT/FILE.gz               the page's scripts, the program (grindo-molax.js
 #                             and .wasm) and music/fluidsynth.js, each gzip'd
+#                             (every .js at OUT's root but the service worker)
 # The plain files stay beside them for browsers without it.
 # Usage: scripts/web-pack.sh OUT
 set -euo pipefail
@@ -17,11 +18,12 @@ if [ $# -ne 1 ]; then
   exit 2
 fi
 out=$1
-for file in share-link.js data-pack.js grindo-page.js mute.js touch.js offline.js grindo-molax.js \
-  grindo-molax.wasm \
-  music/fluidsynth.js; do
-  gzip -9 -n -c "$out/$file" >"$out/$file.gz.part"
-  mv "$out/$file.gz.part" "$out/$file.gz"
+# Every script at the site's root but the service worker (the page's, the
+# program's), the program's WebAssembly and FluidSynth's module.
+for path in "$out"/*.js "$out/grindo-molax.wasm" "$out/music/fluidsynth.js"; do
+  [ "$(basename "$path")" = service-worker.js ] && continue
+  gzip -9 -n -c "$path" >"$path.gz.part"
+  mv "$path.gz.part" "$path.gz"
 done
 python3 - "$out" <<'PY'
 import gzip, os, sys
