@@ -51,9 +51,10 @@ endforeach()
 # the program's own last), the files copied beside them, and the list of
 # the site's page and program files that scripts/build-web.sh copies: the
 # one list of them, so that a new script of the page is named here alone.
-set(GRINDO_WEB_PAGE_SCRIPTS share-link.js data-pack.js grindo-page.js mute.js touch.js offline.js)
-set(GRINDO_WEB_PAGE_COPIES share-link.js data-pack.js mute.js touch.js offline.js sound-worklet.js
-                           manifest.json)
+set(GRINDO_WEB_PAGE_SCRIPTS share-link.js data-pack.js sound-output.js grindo-page.js mute.js touch.js
+                            offline.js)
+set(GRINDO_WEB_PAGE_COPIES share-link.js data-pack.js sound-output.js mute.js touch.js offline.js
+                           sound-worklet.js manifest.json)
 set(GRINDO_WEB_LOADED_SCRIPTS)
 foreach(script ${GRINDO_WEB_PAGE_SCRIPTS} grindo-molax.js)
   string(APPEND GRINDO_WEB_LOADED_SCRIPTS "'${script}', ")
