@@ -48,6 +48,18 @@ class DemoTest : public ::testing::Test {
   ScratchFolder folder;
   HeadlessGame game;
 
+  // The game does not start: it ends with 2 and one line that begins with
+  // `line`, and makes no window.
+  void ExpectRefusedStart(const std::string& line) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game.Run());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game.exitCode, 2);
+    EXPECT_EQ(said.rfind(line, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(platform::headless::MainWindowState().created);
+  }
+
   std::vector<std::string> Replayed(const std::string& path) {
     std::string problem;
     std::vector<std::string> trace = ReplayTrace(path, problem);
@@ -225,13 +237,7 @@ TEST_F(DemoTest, ABadDemoFileStopsTheProgramBeforeItsWindow) {
     options.recordFile = c.record;
     options.playFrom = c.playFrom;
     options.recordFrom = c.recordFrom;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(game.Run());
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(game.exitCode, 2);
-    EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_FALSE(platform::headless::MainWindowState().created);
+    ExpectRefusedStart(c.said);
     EXPECT_EQ(folder.Names(), before);
   }
 }
@@ -283,13 +289,7 @@ TEST_F(DemoTest, ASharedLinkPlaysAsItsScriptAndABadOneIsRefused) {
     InstallShareLinkReader(c.reader ? &DecodeShareLink : nullptr);
     options.playFile = c.play;
     options.recordFile = "";
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(game.Run());
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(game.exitCode, 2);
-    EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_FALSE(platform::headless::MainWindowState().created);
+    ExpectRefusedStart(c.said);
   }
 }
 
